@@ -1,0 +1,10 @@
+#pragma once
+// Called by runGame after the control step: keeps 0.15 clearance from walls
+// and junction posts of the frame-start cell.
+void clampToWalls();
+// Called by runGame after clampToWalls: the entrance rule; true when the walk
+// ends (Esc or out through the exit).
+bool testEntranceAndExit();
+// Called once when the walk ends: the 80 x 25 text screen, congratulation
+// when the exit was reached.
+void endWalk();

@@ -1,0 +1,58 @@
+// The maze grids, the direction table, the shared stack of cell positions
+// and the world geometry.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// A grid of 16-bit values over the index ranges x0..x1, y0..y1, both
+// included. Every access is checked: reading outside the ranges is a fault
+// of the program, never silently another cell.
+struct Grid {
+    int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+    std::vector<int16_t> values;
+
+    bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+    int16_t& operator()(int x, int y);
+    int16_t operator()(int x, int y) const;
+};
+void resizeGrid(Grid& grid, int x0, int x1, int y0, int y1);
+
+constexpr int16_t wallPresent = -1;
+constexpr int16_t wallOpen = 0;
+
+struct MazeGrid {
+    int n = 0, m = 0;
+    Grid cellMark;  // 0..n+1 x 0..m+1, the outer ring are border pseudo-cells
+    Grid hWall;     // 1..n x 0..m, segment below cell (x, y)
+    Grid vWall;     // 0..n x 1..m, segment right of cell (x, y)
+    int entranceColumn = 1;  // top row
+    int exitColumn = 1;      // bottom row
+};
+inline MazeGrid maze;
+
+struct Direction {
+    int dx, dy;
+};
+// 0 = +x, 1 = +y, 2 = -x, 3 = -y, always scanned in this order.
+inline Direction directionTable[4];
+
+// The stack of the carving and of the floods. Room for n x m entries: the
+// carving of a large maze that runs mostly straight needs more than the 601
+// that smaller mazes ever use.
+struct PathStack {
+    std::vector<int16_t> x, y;
+    int stackCount = 0;
+};
+inline PathStack pathStack;
+
+// The world geometry: cell pitch 1, floors 0.85 wide, wall strips 0.15.
+constexpr float cellInterior = 0.85f;
+constexpr float wallThickness = 0.15f;
+
+// Called by runGame right after the dialogue: every segment present, every
+// interior cell free, the border ring -1; builds the direction table and
+// the route arrows.
+void initMazeGrids(int n, int m);
+
+// The wall segment between cell (x, y) and its neighbour in direction d.
+int16_t& wallBetween(int x, int y, int d);

@@ -1,0 +1,20 @@
+// Code page 437 glyphs, rendered once from the PC ROM fonts.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct Glyphs {
+    uint16_t vga[256][16];  // 9 x 16 cells: bit 8 is the leftmost dot
+    uint8_t cga[256][8];    // 8 x 8 glyphs: bit 7 is the leftmost dot
+    bool loaded = false;
+};
+inline Glyphs glyphs;
+
+// Called once at start-up by the hosts (and lazily by the core): renders the
+// 256 glyphs in both sizes. On failure returns false and fills message with
+// a text that names what is missing.
+bool loadGlyphs(std::string& message);
+
+// Called by the core before it needs glyphs; a missing font ends the program
+// with its message.
+void ensureGlyphs();

@@ -1,0 +1,105 @@
+#include "platform/headless_host.h"
+
+#include <cmath>
+
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The scripted host leaves a run by unwinding to headlessRun; the game code
+// itself neither throws nor catches.
+struct HeadlessStop {
+    int status;
+    bool starved;
+};
+
+}  // namespace
+
+// --- the host boundary ---
+
+void hostPollEvents() {
+    if (headless.onPoll) headless.onPoll();
+}
+
+void hostWaitEvents() {
+    headlessSnapshot();
+    int before = keysWaiting();
+    if (headless.onWait) headless.onWait();
+    if (keysWaiting() == before && !headless.script.empty()) {
+        for (const std::string& key : headless.script.front()) pushKey(key);
+        headless.script.pop_front();
+    }
+    if (keysWaiting() > before) {
+        headless.waitsWithoutInput = 0;
+        return;
+    }
+    if (!headless.onWait || ++headless.waitsWithoutInput > headless.maxIdleWaits)
+        throw HeadlessStop{-1, true};
+}
+
+void hostPresent() { headlessSnapshot(); }
+
+int hostTimeOfDayCentiseconds() { return headless.centiseconds; }
+
+void hostExit(int status) { throw HeadlessStop{status, false}; }
+
+// --- the scripting side ---
+
+void headlessReset() {
+    platformReset();
+    headless = HeadlessHost{};
+}
+
+RunResult headlessRun(const std::function<int()>& entry) {
+    try {
+        return RunResult{entry(), false};
+    } catch (const HeadlessStop& stop) {
+        headlessSnapshot();
+        return RunResult{stop.status, stop.starved};
+    }
+}
+
+RunResult headlessRun(const std::function<void()>& entry) {
+    return headlessRun(std::function<int()>([&] {
+        entry();
+        return 0;
+    }));
+}
+
+void headlessSetClock(double seconds) {
+    headless.centiseconds = static_cast<int>(std::lround(seconds * 100.0));
+}
+
+void scriptLine(const std::string& line) {
+    std::vector<std::string> keys;
+    for (char c : line) keys.emplace_back(1, c);
+    keys.emplace_back(1, '\r');
+    headless.script.push_back(keys);
+}
+
+void scriptKey(const std::string& keyText) { headless.script.push_back({keyText}); }
+
+void headlessSnapshot() {
+    if (!headless.record || headless.snapshotVersion == console.version) return;
+    headless.snapshotVersion = console.version;
+    Snapshot shot;
+    shot.kind = console.kind;
+    if (console.kind == ScreenKind::Text) {
+        shot.columns = console.columns;
+        shot.rows = console.rows;
+        int cells = console.columns * console.rows;
+        shot.chars.assign(console.chars, console.chars + cells);
+        shot.colors.assign(console.colors, console.colors + cells);
+    } else {
+        shot.page.assign(visiblePixels(), visiblePixels() + pageSize);
+    }
+    headless.snapshots.push_back(std::move(shot));
+}
+
+std::string screenRow(int row) {
+    const uint8_t* start = console.chars + (row - 1) * console.columns;
+    return std::string(start, start + console.columns);
+}

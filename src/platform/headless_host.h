@@ -1,0 +1,56 @@
+// The scripted host: keys, clock and stick are fed by the caller, the
+// screens are read back. Used by the tests and by irrgarten-shot.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+// What was on view at one moment.
+struct Snapshot {
+    ScreenKind kind = ScreenKind::Text;
+    int columns = 0, rows = 0;        // text screens
+    std::vector<uint8_t> chars, colors;
+    std::vector<uint8_t> page;        // the graphics screen's visible page
+};
+
+struct HeadlessHost {
+    int centiseconds = 0;  // the frozen time of day
+    // Batches of key texts. Each time the game waits with nothing queued,
+    // the next batch is typed; a game that waits with the script used up and
+    // no onWait hook is stopped (the run reports starved).
+    std::deque<std::vector<std::string>> script;
+    std::function<void()> onPoll;  // run at every poll of input
+    std::function<void()> onWait;  // run at every wait, before the script
+    bool record = false;           // keep a Snapshot of every screen on view
+    std::vector<Snapshot> snapshots;
+    unsigned snapshotVersion = ~0u;
+    long waitsWithoutInput = 0;
+    long maxIdleWaits = 100000;    // a hook that never feeds input stops here
+};
+inline HeadlessHost headless;
+
+struct RunResult {
+    int status = 0;
+    bool starved = false;  // the game waited for input that never came
+};
+
+// A fresh program: platform state as at start, empty script, clock 0.
+void headlessReset();
+// Runs entry (runGame, or any part of the game) until it returns or the
+// program ends; endProgram and the platform error come back as the status.
+RunResult headlessRun(const std::function<int()>& entry);
+RunResult headlessRun(const std::function<void()>& entry);
+
+void headlessSetClock(double secondsSinceMidnight);
+// Script helpers: a typed line (Enter added), single keys as one batch each.
+void scriptLine(const std::string& line);
+void scriptKey(const std::string& keyText);
+// Takes a snapshot now if the screen changed since the last one.
+void headlessSnapshot();
+// The text screen's row r (1-based) as bytes, and as UTF-8 without trailing
+// blanks.
+std::string screenRow(int row);

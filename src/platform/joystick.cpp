@@ -1,0 +1,40 @@
+#include "platform/joystick.h"
+
+#include "platform/host.h"
+#include "platform/platform_error.h"
+
+int joystickAxis(int n) {
+    if (n < 0 || n > 3) illegalFunctionCall();
+    hostPollEvents();
+    return joystick.axes[n];
+}
+
+int joystickButton(int n) {
+    if (n < 0 || n > 7) illegalFunctionCall();
+    hostPollEvents();
+    // 0/1 joystick A button 1, 2/3 joystick B button 1, 4/5 A button 2,
+    // 6/7 B button 2; our button index is A1, A2, B1, B2.
+    static const int buttonOf[4] = {0, 2, 1, 3};
+    int b = buttonOf[n / 2];
+    if (n % 2 == 1) return joystick.down[b] ? -1 : 0;
+    bool pressed = joystick.latched[b];
+    joystick.latched[b] = false;
+    return pressed ? -1 : 0;
+}
+
+void joystickSetAxis(int axis, int value) {
+    if (axis < 0 || axis > 3) return;
+    joystick.axes[axis] = value < 0 ? 0 : value > 255 ? 255 : value;
+}
+
+void joystickSetButton(int button, bool down) {
+    if (button < 0 || button > 3) return;
+    // The latch comes from the press itself, so a press shorter than any
+    // poll is still reported once.
+    if (down && !joystick.down[button]) joystick.latched[button] = true;
+    joystick.down[button] = down;
+}
+
+void joystickReleaseAll() {
+    for (bool& d : joystick.down) d = false;
+}

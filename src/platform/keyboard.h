@@ -1,0 +1,28 @@
+// The keyboard queue. Key texts are one code page 437 byte, or NUL followed
+// by the PC scan code for keys without a character.
+#pragma once
+#include <string>
+#include <string_view>
+
+// Called by the hosts for every key typed, in the order typed.
+void pushKey(std::string_view keyText);
+
+// Called by the game: the oldest waiting key, or "" when none is waiting.
+// Never waits (it takes in pending host input first).
+std::string readKey();
+
+// Called by the game's wait loops after a poll found nothing: idles until
+// input may have arrived.
+void waitForInput();
+
+// Called by platformReset and tests: forget every waiting key.
+void clearKeyQueue();
+// How many keys are waiting (hosts and tests).
+int keysWaiting();
+
+// Scan codes the game relies on, as the second byte of an extended key.
+namespace scan {
+constexpr char up = 72, left = 75, right = 77, down = 80;
+constexpr char pageUp = 73, pageDown = 81, ctrlLeft = 115, ctrlRight = 116;
+}
+inline std::string extendedKey(char scanCode) { return std::string(1, '\0') + scanCode; }

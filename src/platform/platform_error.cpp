@@ -1,0 +1,26 @@
+#include "platform/platform_error.h"
+
+#include "platform/console.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+
+namespace {
+[[noreturn]] void stopWithMessage(const char* message) {
+    // The message goes onto a text screen whatever was current, as the
+    // system did when a program stopped.
+    if (console.kind != ScreenKind::Text) setTextMode(80, 25);
+    console.lineInputActive = false;
+    if (console.cursorColumn != 1) printText("", true);
+    printText(message, true);
+    printText("Hit any key to return to system", true);
+    while (readKey().empty()) waitForInput();
+    // A stopped program is a failure, and says so to whoever started it.
+    hostExit(1);
+}
+}  // namespace
+
+void illegalFunctionCall() { stopWithMessage("Illegal function call"); }
+
+void breakProgram() { stopWithMessage("*Break*"); }
+
+void endProgram(int status) { hostExit(status); }

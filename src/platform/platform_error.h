@@ -1,0 +1,13 @@
+// The platform's own error path.
+#pragma once
+
+// Called by any platform operation used outside its limits: "Illegal
+// function call", "Hit any key to return to system", then ends after a key.
+[[noreturn]] void illegalFunctionCall();
+
+// Called by the line input on Ctrl+C or Ctrl+Break: "*Break*" and the same
+// wait.
+[[noreturn]] void breakProgram();
+
+// Called at the normal end of the program.
+[[noreturn]] void endProgram(int status);
