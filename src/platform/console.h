@@ -52,8 +52,9 @@ int cursorRow();
 int cursorColumn();
 
 // Called by the hosts at program end: the non-blank rows of the current text
-// screen as UTF-8 lines (trailing blanks removed), for the terminal.
-std::string textScreenUtf8(bool arrowsAsUnicode = true);
+// screen as UTF-8 lines (trailing blanks removed, blank rows at the end
+// left out), for the terminal.
+std::string textScreenUtf8();
 
 // The Unicode character shown for each code page 437 byte (the bytes below
 // 32 in their graphic forms). Used by the font loader and the UTF-8 dump.
