@@ -194,6 +194,12 @@ void appendUtf8(std::string& out, char32_t c) {
 
 char32_t cp437ToUnicode(uint8_t byte) { return cp437Table[byte]; }
 
+std::string cp437ToUtf8(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) appendUtf8(out, cp437ToUnicode(static_cast<uint8_t>(c)));
+    return out;
+}
+
 std::string textScreenUtf8() {
     std::string out;
     int pendingBlankRows = 0;
@@ -207,7 +213,7 @@ std::string textScreenUtf8() {
         }
         out.append(pendingBlankRows, '\n');
         pendingBlankRows = 0;
-        for (int i = 0; i < length; ++i) appendUtf8(out, cp437ToUnicode(cells[i]));
+        out += cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(cells), length));
         out += '\n';
     }
     return out;

@@ -21,7 +21,16 @@ struct HeadlessStop {
 // --- the host boundary ---
 
 void hostPollEvents() {
-    if (headless.onPoll) headless.onPoll();
+    if (headless.onPoll) {
+        headless.onPoll();
+        return;
+    }
+    if (++headless.pollsWithoutInput > headless.maxIdlePolls) {
+        // Nothing but the script can move the game on: what it waits for
+        // without waiting counts as a wait.
+        headless.pollsWithoutInput = 0;
+        hostWaitEvents();
+    }
 }
 
 void hostWaitEvents() {
@@ -34,6 +43,7 @@ void hostWaitEvents() {
     }
     if (keysWaiting() > before) {
         headless.waitsWithoutInput = 0;
+        headless.pollsWithoutInput = 0;
         return;
     }
     if (!headless.onWait || ++headless.waitsWithoutInput > headless.maxIdleWaits)
@@ -96,6 +106,7 @@ void headlessSnapshot() {
     } else {
         shot.page.assign(visiblePixels(), visiblePixels() + pageSize);
     }
+    if (headless.renderPictures) renderScreen(shot.picture, false);
     headless.snapshots.push_back(std::move(shot));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/picture.h"
 
 // What was on view at one moment.
 struct Snapshot {
@@ -15,6 +16,7 @@ struct Snapshot {
     int columns = 0, rows = 0;        // text screens
     std::vector<uint8_t> chars, colors;
     std::vector<uint8_t> page;        // the graphics screen's visible page
+    Picture picture;                  // only with headless.renderPictures
 };
 
 struct HeadlessHost {
@@ -26,10 +28,15 @@ struct HeadlessHost {
     std::function<void()> onPoll;  // run at every poll of input
     std::function<void()> onWait;  // run at every wait, before the script
     bool record = false;           // keep a Snapshot of every screen on view
+    bool renderPictures = false;   // with record: also the picture a window shows
     std::vector<Snapshot> snapshots;
     unsigned snapshotVersion = ~0u;
     long waitsWithoutInput = 0;
     long maxIdleWaits = 100000;    // a hook that never feeds input stops here
+    // A game that polls without waiting (the joystick steps) and never gets
+    // anything new is stopped after this many polls when no onPoll hook runs.
+    long pollsWithoutInput = 0;
+    long maxIdlePolls = 2000000;
 };
 inline HeadlessHost headless;
 
