@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs what is missing, builds, and runs every test.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/setup.sh test
+jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "== unit and headless tests"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== maze and movement under the address and undefined-behaviour sanitizers"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DIRRGARTEN_SANITIZE=ON >/dev/null
+cmake --build build-sanitize -j "$jobs" --target test_maze test_controls
+build-sanitize/test_maze --gtest_brief=1
+build-sanitize/test_controls --gtest_brief=1
+
+if [ -x tests/window/run.sh ]; then
+    echo "== the real game in a real X server"
+    tests/window/run.sh build
+fi
+echo "== all tests passed"
