@@ -1,0 +1,91 @@
+// Whole games on the scripted host, from the first question to the end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/game_flow.h"
+#include "app/game_settings.h"
+#include "maze/maze_grid.h"
+#include "platform/console.h"
+#include "platform/headless_host.h"
+#include "platform/keyboard.h"
+#include "view/view.h"
+
+namespace {
+
+void answerDialogue(const char* n, const char* m, const char* p, const char* control) {
+    scriptLine(n);
+    scriptLine(m);
+    scriptLine(p);
+    scriptLine(control);
+}
+
+// Heading in whole quarter turns: 0 = +x, 1 = +y, 2 = -x, 3 = -y.
+int quarterOf(float heading) { return static_cast<int>(std::lround(heading / 90.0f)) % 4; }
+
+// The player of this test reads the arrow of the cell the camera stands in
+// and walks that way in grid mode: turn until facing it, then one step.
+void followArrows() {
+    if (console.kind != ScreenKind::Graphics) return;
+    int x = static_cast<int>(std::floor(camera.x)) + 1;
+    int y = static_cast<int>(std::floor(camera.y)) + 1;
+    if (camera.stepSize != 1.0f) {
+        pushKey("E");
+        return;
+    }
+    int code = maze.cellMark(x, y);
+    int towardExit = (code + 2) % 4;
+    int facing = quarterOf(camera.heading);
+    if (facing == towardExit)
+        pushKey(extendedKey(scan::up));
+    else if ((facing + 1) % 4 == towardExit)
+        pushKey(extendedKey(scan::right));
+    else
+        pushKey(extendedKey(scan::left));
+}
+
+TEST(EndToEnd, WalkingTheArrowsToTheExitEndsWithTheCongratulation) {
+    struct Case {
+        double clock;
+        const char* n;
+        const char* m;
+        const char* p;
+    } cases[] = {{45296.07, "7", "5", "0.5"}, {3600.5, "39", "24", "0.9"}, {61.0, "1", "1", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock);
+        headlessReset();
+        headlessSetClock(c.clock);
+        answerDialogue(c.n, c.m, c.p, "t");
+        scriptKey(" ");  // leaves the map
+        headless.onWait = [] {
+            if (headless.script.empty()) followArrows();
+        };
+        RunResult result = headlessRun([] { return runGame(); });
+        EXPECT_FALSE(result.starved);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(console.kind, ScreenKind::Text);
+        EXPECT_EQ(console.columns, 80);
+        EXPECT_EQ(console.rows, 25);
+        EXPECT_EQ(textScreenUtf8(), "Gratuliere! :-) Sie haben den Ausgang gefunden\n");
+        EXPECT_EQ(cursorRow(), 2);
+        EXPECT_GE(camera.y, static_cast<float>(settings.m));
+    }
+}
+
+TEST(EndToEnd, EscInTheMazeEndsOnAnEmptyScreen) {
+    headlessReset();
+    headlessSetClock(50000.0);
+    answerDialogue("5", "4", "0.3", "T");
+    scriptKey("x");  // any key leaves the map
+    scriptKey(extendedKey(scan::up));
+    scriptKey("\x1b");
+    RunResult result = headlessRun([] { return runGame(); });
+    EXPECT_FALSE(result.starved);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(console.kind, ScreenKind::Text);
+    EXPECT_EQ(console.columns, 80);
+    EXPECT_EQ(console.rows, 25);
+    EXPECT_EQ(textScreenUtf8(), "");
+}
+
+}  // namespace
