@@ -1,0 +1,244 @@
+#include "platform/line_input.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/platform_error.h"
+
+namespace {
+
+constexpr int maxLineLength = 255;
+constexpr char keyBreak = 3;  // Ctrl+C, and Ctrl+Break as the hosts send it
+constexpr char keyBackspace = 8;
+constexpr char keyTab = 9;
+constexpr char keyEnter = 13;
+
+// --- number scanning ---
+
+// A number as typed, blanks already gone: sign, the digits before and
+// after the decimal point, and the exponent.
+struct TypedNumber {
+    bool negative = false;
+    std::string wholeDigits;
+    std::string fractionDigits;
+    bool exponentNegative = false;
+    std::string exponentDigits;
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isNumberBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Kept: blanks count for nothing anywhere in a number, so "1 2" is 12.
+std::string withoutBlanks(std::string_view line) {
+    std::string packed;
+    for (char c : line)
+        if (!isNumberBlank(c)) packed += c;
+    return packed;
+}
+
+void scanDigits(const std::string& s, size_t& at, std::string& digits) {
+    while (at < s.size() && isDigit(s[at])) digits += s[at++];
+}
+
+// A sign or a point without any digits reads as 0, like the empty line;
+// an exponent letter counts only after a digit, so a lone "e" is a fault,
+// and an exponent without digits of its own is 0.
+bool scanNumber(std::string_view line, TypedNumber& number) {
+    std::string s = withoutBlanks(line);
+    size_t at = 0;
+    if (at < s.size() && (s[at] == '+' || s[at] == '-')) number.negative = s[at++] == '-';
+    scanDigits(s, at, number.wholeDigits);
+    if (at < s.size() && s[at] == '.') scanDigits(s, ++at, number.fractionDigits);
+    bool anyDigit = !number.wholeDigits.empty() || !number.fractionDigits.empty();
+    if (anyDigit && at < s.size() && std::string_view("EeDd").find(s[at]) != std::string_view::npos) {
+        ++at;
+        if (at < s.size() && (s[at] == '+' || s[at] == '-')) number.exponentNegative = s[at++] == '-';
+        scanDigits(s, at, number.exponentDigits);
+    }
+    return at == s.size();
+}
+
+// The exponent as a count of decimal places, held at a bound far beyond
+// any digit string a line can carry, so huge exponents cannot overflow.
+long exponentValue(const TypedNumber& number) {
+    constexpr long bound = 100000;
+    long value = 0;
+    for (char c : number.exponentDigits) {
+        value = value * 10 + (c - '0');
+        if (value > bound) value = bound;
+    }
+    return number.exponentNegative ? -value : value;
+}
+
+// --- integers ---
+
+// The whole part and the rounding of the exact decimal value, so that a
+// half is recognised however many digits it is written with.
+ReadResult roundToInteger(const TypedNumber& number, int16_t& value) {
+    std::string digits = number.wholeDigits + number.fractionDigits;
+    long pointAt = static_cast<long>(number.wholeDigits.size()) + exponentValue(number);
+    size_t firstNonZero = digits.find_first_not_of('0');
+    if (firstNonZero == std::string::npos) {
+        value = 0;
+        return ReadResult::Ok;
+    }
+    // Digits left of the point beyond the fifth significant one cannot fit.
+    if (pointAt - static_cast<long>(firstNonZero) > 5) return ReadResult::Overflow;
+    long whole = 0;
+    for (long i = 0; i < pointAt; ++i)
+        whole = whole * 10 + (i < static_cast<long>(digits.size()) ? digits[i] - '0' : 0);
+    // Compare the fraction with one half: its first digit (0 when the point
+    // stands left of every digit), then any non-zero digit after it.
+    int firstFraction = 0;
+    bool restNonZero = false;
+    for (long i = pointAt < 0 ? 0 : pointAt; i < static_cast<long>(digits.size()); ++i) {
+        if (i == pointAt)
+            firstFraction = digits[i] - '0';
+        else if (digits[i] != '0')
+            restNonZero = true;
+    }
+    bool up = firstFraction > 5 || (firstFraction == 5 && (restNonZero || whole % 2 == 1));
+    if (up) ++whole;
+    long result = number.negative ? -whole : whole;
+    if (result < -32768 || result > 32767) return ReadResult::Overflow;
+    value = static_cast<int16_t>(result);
+    return ReadResult::Ok;
+}
+
+// --- reals ---
+
+// Rebuilt as plain "-digits.digitsE-digits" so that the library converts
+// only what the player typed, rounded once, straight to single precision.
+std::string plainNumber(const TypedNumber& number) {
+    std::string text = number.negative ? "-" : "";
+    text += number.wholeDigits.empty() ? "0" : number.wholeDigits;
+    text += '.';
+    text += number.fractionDigits.empty() ? "0" : number.fractionDigits;
+    text += number.exponentNegative ? "e-" : "e";
+    text += number.exponentDigits.empty() ? "0" : number.exponentDigits;
+    return text;
+}
+
+// --- the typed line ---
+
+// The cell of the character before the cursor, also when the line wrapped
+// into the row below.
+void eraseLastCharacter() {
+    if (console.cursorColumn > 1) {
+        --console.cursorColumn;
+    } else if (console.cursorRow > 1) {
+        --console.cursorRow;
+        console.cursorColumn = console.columns;
+    } else {
+        return;
+    }
+    int cell = (console.cursorRow - 1) * console.columns + console.cursorColumn - 1;
+    console.chars[cell] = ' ';
+    console.colors[cell] = static_cast<uint8_t>(console.color);
+    markDisplayChanged();
+}
+
+// Kept: a tab is stored as typed (the number reader skips it) but shows as
+// a blank.
+void typeCharacter(std::string& line, char c) {
+    if (static_cast<int>(line.size()) >= maxLineLength) return;
+    line += c;
+    printText(std::string(1, c == keyTab ? ' ' : c), false);
+}
+
+std::string readLine() {
+    std::string line;
+    console.lineInputActive = true;
+    markDisplayChanged();
+    for (;;) {
+        std::string key;
+        while ((key = readKey()).empty()) waitForInput();
+        // Keys without a character code do nothing while a line is typed.
+        if (key.size() != 1) continue;
+        char c = key[0];
+        if (c == keyBreak) breakProgram();
+        if (c == keyEnter) break;
+        if (c == keyBackspace) {
+            if (!line.empty()) {
+                line.pop_back();
+                eraseLastCharacter();
+            }
+        } else if (c == keyTab || static_cast<uint8_t>(c) >= 32) {
+            typeCharacter(line, c);
+        }
+    }
+    console.lineInputActive = false;
+    printText("", true);
+    return line;
+}
+
+ReadResult readValue(std::string_view line, InputKind kind, InputValue& value) {
+    switch (kind) {
+        case InputKind::Integer: return readInteger(line, value.integer);
+        case InputKind::Real: return readReal(line, value.real);
+        case InputKind::Text: return readText(line, value.text);
+    }
+    return ReadResult::Fault;
+}
+
+}  // namespace
+
+// --- the readers ---
+
+ReadResult readInteger(std::string_view line, int16_t& value) {
+    TypedNumber number;
+    if (!scanNumber(line, number)) return ReadResult::Fault;
+    return roundToInteger(number, value);
+}
+
+// Kept: a value beyond the single range is "Overflow", as for integers;
+// one too small for it keeps its nearest single, down to 0.
+ReadResult readReal(std::string_view line, float& value) {
+    TypedNumber number;
+    if (!scanNumber(line, number)) return ReadResult::Fault;
+    float converted = std::strtof(plainNumber(number).c_str(), nullptr);
+    if (std::isinf(converted)) return ReadResult::Overflow;
+    value = converted;
+    return ReadResult::Ok;
+}
+
+ReadResult readText(std::string_view line, std::string& value) {
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string_view::npos) {
+        value.clear();
+        return ReadResult::Ok;
+    }
+    if (line[at] == '"') {
+        size_t close = line.find('"', at + 1);
+        if (close == std::string_view::npos) {
+            value = std::string(line.substr(at + 1));
+            return ReadResult::Ok;
+        }
+        if (line.find_first_not_of(" \t", close + 1) != std::string_view::npos) return ReadResult::Fault;
+        value = std::string(line.substr(at + 1, close - at - 1));
+        return ReadResult::Ok;
+    }
+    // Only one value is asked for, so a comma means the player gave more.
+    std::string_view rest = line.substr(at);
+    if (rest.find(',') != std::string_view::npos) return ReadResult::Fault;
+    value = std::string(rest.substr(0, rest.find_last_not_of(' ') + 1));
+    return ReadResult::Ok;
+}
+
+// --- the dialogue ---
+
+InputValue inputValue(std::string_view prompt, InputKind kind) {
+    for (;;) {
+        printText(std::string(prompt) + "? ", false);
+        std::string line = readLine();
+        InputValue value;
+        ReadResult result = readValue(line, kind, value);
+        if (result == ReadResult::Ok) return value;
+        printText("", true);
+        if (result == ReadResult::Overflow) printText("Overflow", true);
+        printText("Redo from start", true);
+    }
+}
