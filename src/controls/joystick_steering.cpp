@@ -1,0 +1,141 @@
+#include "controls/joystick_steering.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "controls/joystick_calibration.h"
+#include "controls/keyboard_controls.h"
+#include "platform/clock_random.h"
+#include "platform/joystick.h"
+#include "platform/keyboard.h"
+#include "view/view.h"
+
+namespace {
+
+constexpr int buttonAHeld = 1;
+constexpr int buttonBHeld = 5;
+
+// --- the clock ---
+
+constexpr float secondsPerDay = 86400.0f;
+constexpr float halfDay = 43200.0f;
+
+// The time of day, continued across midnight. No frame lasts half a day, so
+// a reading that far below the previous one is the clock's restart at 0,
+// not time running backward. Before the first midnight the reading comes
+// back unchanged, so ordinary frames are timed from the clock itself.
+float continuedClock() {
+    FrameTimer& t = frameTimer;
+    float reading = clockSeconds();
+    if (reading < t.lastReading - halfDay) t.dayOffset = t.dayOffset + secondsPerDay;
+    t.lastReading = reading;
+    return reading + t.dayOffset;
+}
+
+// --- frame time ---
+
+// The weighted mean of the last four frame durations, 0.4, 0.3, 0.2 and 0.1
+// from the newest: a clock that ticks only 18.2 times a second is spread
+// over four frames instead of alternating between nothing and a whole tick.
+void measureFrameTime() {
+    FrameTimer& t = frameTimer;
+    float now = continuedClock() - t.baseTime;
+    frameTime = (4.0f * now - t.stampSum) / 10.0f;
+    t.stampSum = t.stampSum - t.stamps[t.nextSlot] + now;
+    t.stamps[t.nextSlot] = now;
+    t.nextSlot = (t.nextSlot + 1) % 4;
+}
+
+// --- the stick ---
+
+// Kept: the two tests in this order, so a count high above the range whose
+// lowered value falls far below it ends where it started.
+int16_t correctTolerance(int16_t count, int16_t low, int16_t high) {
+    if (count > high + 10) count = static_cast<int16_t>(count - 256);
+    if (count < low - 10) count = static_cast<int16_t>(count + 256);
+    return count;
+}
+
+struct Deflection {
+    float x, y;  // -1 .. +1 over the calibrated range, beyond it unlimited
+};
+
+// No dead zone: a stick resting a little off the middle creeps.
+Deflection readStick() {
+    JoystickCalibration& c = joystickCalibration;
+    int rawX = joystickAxis(0);
+    int rawY = joystickAxis(1);
+    int16_t x = correctTolerance(unwrapAxis(rawX, c.refX), c.minX, c.maxX);
+    int16_t y = correctTolerance(unwrapAxis(rawY, c.refY), c.minY, c.maxY);
+    c.refX = x;
+    c.refY = y;
+    return {static_cast<float>(x) * c.scaleX - c.offsetX,
+            static_cast<float>(y) * c.scaleY - c.offsetY};
+}
+
+// --- moving ---
+
+// Written as additions of the negated amounts, which round exactly like the
+// subtractions they stand for.
+void moveBy(float dx, float dy) {
+    camera.x = camera.x + dx;
+    camera.y = camera.y + dy;
+}
+
+// Stick away from the player walks along the heading, to the right slides
+// toward heading + 90; the heading stays.
+void slide(Deflection d, float speed) {
+    Camera& c = camera;
+    float dx = -((d.y * c.cosHeading + d.x * c.sinHeading) * frameTime * speed);
+    float dy = -((d.y * c.sinHeading - d.x * c.cosHeading) * frameTime * speed);
+    moveBy(dx, dy);
+}
+
+// The walk follows the direction halfway through this frame's turn; that
+// direction is also what the next picture is drawn with. Kept: the heading
+// is never reduced to 0..360.
+void turnAndWalk(Deflection d, float speed, float turnRate) {
+    Camera& c = camera;
+    float turnDelta = frameTime * turnRate * d.x;
+    float halfway = (c.heading + turnDelta / 2.0f) * viewConstants.degreesToRadians;
+    c.cosHeading = std::cos(halfway);
+    c.sinHeading = std::sin(halfway);
+    float dx = -(frameTime * speed * d.y * c.cosHeading);
+    float dy = -(frameTime * speed * d.y * c.sinHeading);
+    moveBy(dx, dy);
+    c.heading = c.heading + turnDelta;
+}
+
+}  // namespace
+
+// --- the steering ---
+
+// All four stamps stand for the start, as if four frames had just ended
+// then. The 500 s only shift the stamps; their differences stay.
+void startFrameTimer() {
+    FrameTimer& t = frameTimer;
+    t.lastReading = 0.0f;
+    t.dayOffset = 0.0f;
+    t.baseTime = continuedClock() + 500.0f;
+    t.stampSum = 0.0f;
+    t.nextSlot = 0;
+    for (float& stamp : t.stamps) {
+        stamp = continuedClock() - t.baseTime;
+        t.stampSum = t.stampSum + stamp;
+    }
+}
+
+void joystickControlStep() {
+    measureFrameTime();
+    Deflection d = readStick();
+    // Button B: maze units and degrees per second at full deflection.
+    bool fast = joystickButton(buttonBHeld) != 0;
+    float speed = fast ? 2.7f : 0.9f;
+    float turnRate = fast ? 210.0f : 70.0f;
+    if (joystickButton(buttonAHeld))
+        slide(d, speed);
+    else
+        turnAndWalk(d, speed, turnRate);
+    // Only Esc means anything here; it is tested after the collision.
+    lastKey = readKey();
+}
