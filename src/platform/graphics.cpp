@@ -1,0 +1,232 @@
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/font.h"
+#include "platform/host.h"
+#include "platform/platform_error.h"
+
+// --- limits ---
+
+namespace {
+
+constexpr int colorCount = 16;
+constexpr int planeCount = 4;
+constexpr int blockHeaderBytes = 4;
+constexpr int cellSize = 8;
+
+void checkPage(int page) {
+    if (page < 0 || page >= pageCount) illegalFunctionCall();
+}
+
+void checkColor(int color) {
+    if (color < 0 || color >= colorCount) illegalFunctionCall();
+}
+
+bool onScreen(int x, int y) { return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight; }
+
+// Drawing only counts as a change of the picture on view when it lands on
+// the page that is shown.
+void noteActiveChange() {
+    if (graphics.activePage == graphics.visiblePage) markDisplayChanged();
+}
+
+int bytesPerPlaneRow(int width) { return (width + 7) / 8; }
+
+}  // namespace
+
+int pixelBlockBytes(int width, int height) {
+    return blockHeaderBytes + height * planeCount * bytesPerPlaneRow(width);
+}
+
+// --- pages ---
+
+void setGraphicsMode(int activePage, int visiblePage) {
+    checkPage(activePage);
+    checkPage(visiblePage);
+    std::memset(graphics.pages, 0, sizeof graphics.pages);
+    graphics.activePage = activePage;
+    graphics.visiblePage = visiblePage;
+    console.kind = ScreenKind::Graphics;
+    console.columns = 40;
+    console.rows = 25;
+    console.cursorRow = 1;
+    console.cursorColumn = 1;
+    console.color = 15;
+    console.lineInputActive = false;
+    markDisplayChanged();
+    hostPresent();
+}
+
+void setPages(int activePage, int visiblePage) {
+    checkPage(activePage);
+    checkPage(visiblePage);
+    bool shown = visiblePage != graphics.visiblePage;
+    graphics.activePage = activePage;
+    graphics.visiblePage = visiblePage;
+    if (shown) {
+        markDisplayChanged();
+        hostPresent();
+    }
+}
+
+void copyPage(int source, int destination) {
+    checkPage(source);
+    checkPage(destination);
+    if (source == destination) return;
+    std::memcpy(graphics.pages[destination], graphics.pages[source], pageSize);
+    if (destination == graphics.visiblePage) markDisplayChanged();
+}
+
+// --- lines and boxes ---
+
+namespace {
+
+// The ray caster draws two of these in every screen column of every frame.
+void drawVerticalSpan(int x, int y1, int y2, uint8_t color) {
+    if (x < 0 || x >= screenWidth) return;
+    if (y1 > y2) std::swap(y1, y2);
+    y1 = std::max(y1, 0);
+    y2 = std::min(y2, screenHeight - 1);
+    if (y1 > y2) return;
+    uint8_t* pixel = activePixels() + y1 * screenWidth + x;
+    for (int rows = y2 - y1 + 1; rows > 0; --rows, pixel += screenWidth) *pixel = color;
+}
+
+void drawHorizontalSpan(int x1, int x2, int y, uint8_t color) {
+    if (y < 0 || y >= screenHeight) return;
+    if (x1 > x2) std::swap(x1, x2);
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, screenWidth - 1);
+    if (x1 > x2) return;
+    std::memset(activePixels() + y * screenWidth + x1, color, x2 - x1 + 1);
+}
+
+// Kept simple: the whole line is stepped through, and only the pixels that
+// fall on the screen are set, so a clipped line has exactly the pixels of
+// the unclipped one.
+void drawSlantedLine(int x1, int y1, int x2, int y2, uint8_t color) {
+    int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
+    int error = dx + dy;
+    uint8_t* pixels = activePixels();
+    for (;;) {
+        if (onScreen(x1, y1)) pixels[y1 * screenWidth + x1] = color;
+        if (x1 == x2 && y1 == y2) return;
+        int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x1 += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y1 += stepY;
+        }
+    }
+}
+
+}  // namespace
+
+void drawLine(int x1, int y1, int x2, int y2, int color) {
+    checkColor(color);
+    uint8_t c = static_cast<uint8_t>(color);
+    if (x1 == x2)
+        drawVerticalSpan(x1, y1, y2, c);
+    else if (y1 == y2)
+        drawHorizontalSpan(x1, x2, y1, c);
+    else
+        drawSlantedLine(x1, y1, x2, y2, c);
+    noteActiveChange();
+}
+
+void drawBox(int x1, int y1, int x2, int y2, int color) {
+    checkColor(color);
+    uint8_t c = static_cast<uint8_t>(color);
+    drawHorizontalSpan(x1, x2, y1, c);
+    drawHorizontalSpan(x1, x2, y2, c);
+    drawVerticalSpan(x1, y1, y2, c);
+    drawVerticalSpan(x2, y1, y2, c);
+    noteActiveChange();
+}
+
+void fillBox(int x1, int y1, int x2, int y2, int color) {
+    checkColor(color);
+    uint8_t c = static_cast<uint8_t>(color);
+    if (y1 > y2) std::swap(y1, y2);
+    y1 = std::max(y1, 0);
+    y2 = std::min(y2, screenHeight - 1);
+    for (int y = y1; y <= y2; ++y) drawHorizontalSpan(x1, x2, y, c);
+    noteActiveChange();
+}
+
+// --- pixel blocks ---
+
+// A block is stored as the planar adapter keeps it: the header words width
+// and height (low byte first), then every pixel row as four bit planes,
+// plane 0 (colour bit 0) first, the leftmost pixel in bit 7 of each byte.
+PixelBlock getBlock(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (!onScreen(x1, y1) || !onScreen(x2, y2)) illegalFunctionCall();
+    PixelBlock block;
+    block.width = x2 - x1 + 1;
+    block.height = y2 - y1 + 1;
+    block.bytes.assign(pixelBlockBytes(block.width, block.height), 0);
+    block.bytes[0] = static_cast<uint8_t>(block.width);
+    block.bytes[1] = static_cast<uint8_t>(block.width >> 8);
+    block.bytes[2] = static_cast<uint8_t>(block.height);
+    block.bytes[3] = static_cast<uint8_t>(block.height >> 8);
+    int planeBytes = bytesPerPlaneRow(block.width);
+    const uint8_t* page = activePixels();
+    for (int row = 0; row < block.height; ++row) {
+        const uint8_t* source = page + (y1 + row) * screenWidth + x1;
+        uint8_t* planes = block.bytes.data() + blockHeaderBytes + row * planeCount * planeBytes;
+        for (int column = 0; column < block.width; ++column) {
+            uint8_t mask = static_cast<uint8_t>(0x80 >> (column % 8));
+            for (int plane = 0; plane < planeCount; ++plane)
+                if (source[column] & (1 << plane)) planes[plane * planeBytes + column / 8] |= mask;
+        }
+    }
+    return block;
+}
+
+void putBlock(int x, int y, const PixelBlock& block, BlockOp op) {
+    if (block.width < 0 || block.height < 0) illegalFunctionCall();
+    if (static_cast<int>(block.bytes.size()) < pixelBlockBytes(block.width, block.height))
+        illegalFunctionCall();
+    if (block.width == 0 || block.height == 0) return;
+    if (!onScreen(x, y) || !onScreen(x + block.width - 1, y + block.height - 1)) illegalFunctionCall();
+    int planeBytes = bytesPerPlaneRow(block.width);
+    uint8_t* page = activePixels();
+    for (int row = 0; row < block.height; ++row) {
+        uint8_t* target = page + (y + row) * screenWidth + x;
+        const uint8_t* planes = block.bytes.data() + blockHeaderBytes + row * planeCount * planeBytes;
+        for (int column = 0; column < block.width; ++column) {
+            uint8_t mask = static_cast<uint8_t>(0x80 >> (column % 8));
+            uint8_t value = 0;
+            for (int plane = 0; plane < planeCount; ++plane)
+                if (planes[plane * planeBytes + column / 8] & mask) value |= static_cast<uint8_t>(1 << plane);
+            target[column] = op == BlockOp::Or ? (target[column] | value) : (target[column] ^ value);
+        }
+    }
+    noteActiveChange();
+}
+
+// --- text ---
+
+void drawGraphicsChar(int row, int column, uint8_t byte, int color) {
+    checkColor(color);
+    if (row < 1 || row > screenHeight / cellSize || column < 1 || column > screenWidth / cellSize)
+        illegalFunctionCall();
+    ensureGlyphs();
+    uint8_t foreground = static_cast<uint8_t>(color);
+    uint8_t* cell = activePixels() + (row - 1) * cellSize * screenWidth + (column - 1) * cellSize;
+    for (int line = 0; line < cellSize; ++line, cell += screenWidth) {
+        uint8_t bits = glyphs.cga[byte][line];
+        for (int dot = 0; dot < cellSize; ++dot) cell[dot] = (bits & (0x80 >> dot)) ? foreground : 0;
+    }
+    noteActiveChange();
+}

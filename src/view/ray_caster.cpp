@@ -1,0 +1,177 @@
+#include "view/ray_caster.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "maze/maze_grid.h"
+#include "platform/graphics.h"
+#include "view/view.h"
+
+namespace {
+
+// --- constants of the ray ---
+
+constexpr float columnStep = 0.0092f;    // lateral offset per screen column
+constexpr float leftmostOffset = 1.4674f;
+constexpr float floorWidth = 0.85f;
+constexpr float stripWidth = 0.15f;
+constexpr float noCrossing = 1000000.0f;  // squared, beyond any crossing in the maze
+constexpr float nearest = 0.0001f;        // squared distance below which a wall fills the column
+constexpr float nearHeight = 200.0f;
+constexpr int16_t nothingStopped = -1;
+constexpr int16_t postAcrossX = 8;        // post side met inside a row strip
+constexpr int16_t postAcrossY = 0;        // post side met inside a column strip
+constexpr int16_t openingColor = 15;
+constexpr int16_t evenFloorColor = 7;
+constexpr int16_t oddFloorColor = 1;
+
+// One axis of the walk: the sequence of crossings of column edges (or of
+// row edges) along the ray. "Along" is the crossing's coordinate on its own
+// axis (px for columns, qy for rows), "across" the other one.
+struct Crossings {
+    int16_t wall = 0;      // wall index at the next crossing
+    int16_t base = 0;      // face colour base
+    int16_t step = 0;      // +1 or -1
+    float longStep = 0, shortStep = 0;    // advances across a floor and a strip
+    float riseLong = 0, riseShort = 0;    // the matching advances across
+    float along = 0, across = 0;
+    float alongOrigin = 0, acrossOrigin = 0;  // the camera
+    float dist = 0;        // squared distance to the next crossing
+};
+
+// --- set-up ---
+
+float squaredDistance(const Crossings& a) {
+    float d1 = a.along - a.alongOrigin;
+    float d2 = a.across - a.acrossOrigin;
+    return d1 * d1 + d2 * d2;
+}
+
+// direction and other: the ray's components on this axis and the other;
+// cell, inStrip, origin: the camera on this axis.
+Crossings firstCrossing(float direction, float other, int16_t cell, bool inStrip, float origin,
+                        float otherOrigin, int16_t positiveBase, int16_t negativeBase) {
+    Crossings a;
+    a.alongOrigin = origin;
+    a.acrossOrigin = otherOrigin;
+    float edge = static_cast<float>(cell);
+    if (direction > 0) {
+        a.wall = cell;
+        a.base = positiveBase;
+        a.step = 1;
+        a.longStep = floorWidth;
+        a.shortStep = stripWidth;
+        a.along = inStrip ? edge : edge - stripWidth;
+    } else if (direction < 0) {
+        a.base = negativeBase;
+        a.step = -1;
+        a.longStep = -floorWidth;
+        a.shortStep = -stripWidth;
+        if (inStrip) {
+            a.wall = cell;
+            a.along = edge - stripWidth;
+        } else {
+            a.wall = static_cast<int16_t>(cell - 1);
+            a.along = static_cast<float>(cell - 1);
+        }
+    } else {
+        // Kept: a ray parallel to this axis never reaches one of its crossings.
+        a.along = noCrossing;
+        a.across = otherOrigin;
+        a.dist = squaredDistance(a);
+        return a;
+    }
+    float slope = other / direction;
+    a.riseLong = slope * a.longStep;
+    a.riseShort = slope * a.shortStep;
+    a.across = (a.along - origin) * slope + otherOrigin;
+    a.dist = squaredDistance(a);
+    return a;
+}
+
+// --- the walk ---
+
+// Past an open segment: into its strip, or out of the strip onto the next
+// floor. A strip belongs to the cell on its low side. False when the ray
+// leaves the maze.
+bool passCrossing(Crossings& a, bool& inStrip, int16_t& index, int lastWall) {
+    if (inStrip) {
+        inStrip = false;
+        a.wall = static_cast<int16_t>(a.wall + a.step);
+        if (a.wall < 0 || a.wall > lastWall) return false;
+        if (a.step == 1) ++index;
+        a.along = a.along + a.longStep;
+        a.across = a.across + a.riseLong;
+    } else {
+        inStrip = true;
+        if (a.step == -1) --index;
+        a.along = a.along + a.shortStep;
+        a.across = a.across + a.riseShort;
+    }
+    a.dist = squaredDistance(a);
+    return true;
+}
+
+float heightAt(float q, float dist) { return dist < nearest ? nearHeight : std::sqrt(q / dist); }
+
+int16_t faceColor(int16_t base, int16_t parityIndex) {
+    return (parityIndex & 1) == 0 ? base : static_cast<int16_t>(base + 8);
+}
+
+int16_t floorColor(bool fx, bool fy, int16_t ix, int16_t iy) {
+    if (fx != fy) return openingColor;
+    return ((ix + iy) & 1) == 0 ? evenFloorColor : oddFloorColor;
+}
+
+int roundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+}  // namespace
+
+void castColumn(int c) {
+    const float x = camera.x, y = camera.y;
+    float t = columnStep * static_cast<float>(c) - leftmostOffset;
+    float q = (t * t + 1.0f) * viewConstants.projectionSquare;
+    float dx = camera.cosHeading - t * camera.sinHeading;
+    float dy = t * camera.cosHeading + camera.sinHeading;
+
+    int16_t ix = cameraCell.cellX, iy = cameraCell.cellY;
+    bool fx = cameraCell.inStripX, fy = cameraCell.inStripY;
+    Crossings columns = firstCrossing(dx, dy, cameraCell.cellX, fx, x, y, 5, 2);
+    Crossings rows = firstCrossing(dy, dx, cameraCell.cellY, fy, y, x, 4, 3);
+
+    int clip = screenHeight;
+    int16_t wallColor = nothingStopped;
+    float h = 0;
+    bool stopped = false;
+    while (!stopped) {
+        int16_t pieceColor = floorColor(fx, fy, ix, iy);
+        // On equal distances the row crossing goes first.
+        if (columns.dist < rows.dist) {
+            h = heightAt(q, columns.dist);
+            stopped = true;
+            if (fy)
+                wallColor = postAcrossX;
+            else if (maze.vWall(columns.wall, iy) != wallOpen)
+                wallColor = faceColor(columns.base, iy);
+            else
+                stopped = !passCrossing(columns, fx, ix, maze.n);
+        } else {
+            h = heightAt(q, rows.dist);
+            stopped = true;
+            if (fx)
+                wallColor = postAcrossY;
+            else if (maze.hWall(ix, rows.wall) != wallOpen)
+                wallColor = faceColor(rows.base, ix);
+            else
+                stopped = !passCrossing(rows, fy, iy, maze.m);
+        }
+        int row = horizonRow + roundToInt(h);
+        if (row < clip) {
+            drawLine(c, row, c, clip - 1, pieceColor);
+            clip = row;
+        }
+    }
+    if (wallColor == nothingStopped) return;
+    int top = horizonRow - roundToInt(h * viewConstants.wallTopFactor);
+    if (top < clip) drawLine(c, top, c, clip - 1, wallColor);
+}
