@@ -56,3 +56,7 @@ void initMazeGrids(int n, int m);
 
 // The wall segment between cell (x, y) and its neighbour in direction d.
 int16_t& wallBetween(int x, int y, int d);
+
+// Called by the carving and the floods: puts (x, y) on top of the stack;
+// a push beyond n x m entries is a fault of the program.
+void pushPathCell(int x, int y);

@@ -1,0 +1,84 @@
+#include "maze/carve_maze.h"
+
+#include <cmath>
+
+#include "app/game_settings.h"
+#include "maze/maze_grid.h"
+#include "platform/clock_random.h"
+
+namespace {
+
+// One draw scaled to 0 .. count-1; the product is formed in double, where
+// it is exact, so a draw just below 1 never reaches count.
+int randomIndexBelow(int count) {
+    return static_cast<int>(std::floor(static_cast<double>(count) * static_cast<double>(randomUnit())));
+}
+
+// Kept: the draw and p are both single precision, so a draw equal to the
+// single nearest to p does not go straight on.
+bool goesStraightOn(float r, float p) { return r < p; }
+
+struct FreeDirections {
+    int list[4];
+    int count = 0;
+    bool holdsPreferred = false;
+};
+
+FreeDirections freeDirectionsOf(int cx, int cy, int preferred) {
+    FreeDirections free;
+    for (int d = 0; d < 4; ++d) {
+        if (maze.cellMark(cx + directionTable[d].dx, cy + directionTable[d].dy) != 0) continue;
+        free.list[free.count++] = d;
+        if (d == preferred) free.holdsPreferred = true;
+    }
+    return free;
+}
+
+void carveTowards(int cx, int cy, int d) {
+    int nx = cx + directionTable[d].dx;
+    int ny = cy + directionTable[d].dy;
+    wallBetween(cx, cy, d) = wallOpen;
+    maze.cellMark(nx, ny) = -1;
+    pushPathCell(nx, ny);
+}
+
+// The former top takes the place of entry k; for the top itself this
+// changes nothing.
+void removeEntry(int k) {
+    --pathStack.stackCount;
+    pathStack.x[k] = pathStack.x[pathStack.stackCount];
+    pathStack.y[k] = pathStack.y[pathStack.stackCount];
+}
+
+// One carving step: either on from the top in the direction last carved,
+// or from any live entry in a fresh random direction.
+void carveStep(int& preferred) {
+    int k;
+    if (goesStraightOn(randomUnit(), settings.p)) {
+        k = pathStack.stackCount - 1;
+    } else {
+        k = randomIndexBelow(pathStack.stackCount);
+        preferred = randomIndexBelow(4);
+    }
+    int cx = pathStack.x[k];
+    int cy = pathStack.y[k];
+    FreeDirections free = freeDirectionsOf(cx, cy, preferred);
+    if (free.count > 0) {
+        if (!free.holdsPreferred) preferred = free.list[randomIndexBelow(free.count)];
+        carveTowards(cx, cy, preferred);
+    }
+    if (free.count <= 1) removeEntry(k);
+}
+
+}  // namespace
+
+void carveMaze() {
+    seedRandom(clockSeconds());
+    int sx = randomIndexBelow(maze.n) + 1;
+    int sy = randomIndexBelow(maze.m) + 1;
+    pathStack.stackCount = 0;
+    pushPathCell(sx, sy);
+    maze.cellMark(sx, sy) = -1;
+    int preferred = randomIndexBelow(4);
+    while (pathStack.stackCount != 0) carveStep(preferred);
+}

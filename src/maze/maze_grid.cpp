@@ -1,0 +1,103 @@
+#include "maze/maze_grid.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "maze/route_arrows.h"
+
+// --- checked grid access ---
+
+namespace {
+
+// Kept as a hard stop: a subscript outside a grid means the game itself
+// went wrong, and going on would read another cell's value.
+[[noreturn]] void subscriptOutOfRange(const char* what, int x, int y) {
+    std::fprintf(stderr, "Subscript out of range: %s (%d, %d)\n", what, x, y);
+    std::abort();
+}
+
+}  // namespace
+
+int16_t& Grid::operator()(int x, int y) {
+    if (!contains(x, y)) subscriptOutOfRange("grid", x, y);
+    return values[static_cast<size_t>((y - y0) * (x1 - x0 + 1) + (x - x0))];
+}
+
+int16_t Grid::operator()(int x, int y) const {
+    if (!contains(x, y)) subscriptOutOfRange("grid", x, y);
+    return values[static_cast<size_t>((y - y0) * (x1 - x0 + 1) + (x - x0))];
+}
+
+void resizeGrid(Grid& grid, int x0, int x1, int y0, int y1) {
+    grid.x0 = x0;
+    grid.x1 = x1;
+    grid.y0 = y0;
+    grid.y1 = y1;
+    grid.values.assign(static_cast<size_t>((x1 - x0 + 1) * (y1 - y0 + 1)), 0);
+}
+
+int16_t& wallBetween(int x, int y, int d) {
+    switch (d) {
+        case 0: return maze.vWall(x, y);
+        case 1: return maze.hWall(x, y);
+        case 2: return maze.vWall(x - 1, y);
+        case 3: return maze.hWall(x, y - 1);
+    }
+    subscriptOutOfRange("direction", d, 0);
+}
+
+// --- the shared stack ---
+
+void pushPathCell(int x, int y) {
+    int top = pathStack.stackCount;
+    if (top < 0 || top >= static_cast<int>(pathStack.x.size())) subscriptOutOfRange("path stack", top, 0);
+    pathStack.x[top] = static_cast<int16_t>(x);
+    pathStack.y[top] = static_cast<int16_t>(y);
+    pathStack.stackCount = top + 1;
+}
+
+// --- set-up ---
+
+namespace {
+
+// Entry 0 is +x; each further entry is the previous one turned a quarter
+// turn to the right on the map, where y grows downward.
+void buildDirectionTable() {
+    directionTable[0] = {1, 0};
+    for (int d = 1; d < 4; ++d) directionTable[d] = {-directionTable[d - 1].dy, directionTable[d - 1].dx};
+}
+
+void fillGrids(int n, int m) {
+    for (int x = 0; x <= n + 1; ++x) {
+        maze.cellMark(x, 0) = -1;
+        maze.cellMark(x, m + 1) = -1;
+    }
+    for (int y = 1; y <= m; ++y) {
+        maze.cellMark(0, y) = -1;
+        for (int x = 1; x <= n; ++x) maze.cellMark(x, y) = 0;
+        maze.cellMark(n + 1, y) = -1;
+        for (int x = 0; x <= n; ++x) maze.vWall(x, y) = wallPresent;
+    }
+    for (int y = 0; y <= m; ++y)
+        for (int x = 1; x <= n; ++x) maze.hWall(x, y) = wallPresent;
+}
+
+}  // namespace
+
+void initMazeGrids(int n, int m) {
+    maze.n = n;
+    maze.m = m;
+    maze.entranceColumn = 1;
+    maze.exitColumn = 1;
+    resizeGrid(maze.cellMark, 0, n + 1, 0, m + 1);
+    resizeGrid(maze.hWall, 1, n, 0, m);
+    resizeGrid(maze.vWall, 0, n, 1, m);
+    buildRouteArrows();
+    buildDirectionTable();
+    fillGrids(n, m);
+    // Room for every cell once: no pass puts a cell on the stack twice,
+    // and a straight-running carving of a large maze needs more than 601.
+    pathStack.x.assign(n * m, 0);
+    pathStack.y.assign(n * m, 0);
+    pathStack.stackCount = 0;
+}

@@ -1,0 +1,33 @@
+#include "maze/route_arrows.h"
+
+#include "maze/maze_grid.h"
+
+// Code d is the step by which the route flood entered a cell, so its arrow
+// points the other way, back toward the exit: code page 437 27, 24, 26, 25
+// are the arrows left, up, right, down.
+void buildRouteArrows() {
+    static const char codes[4] = {27, 24, 26, 25};
+    for (int d = 0; d < 4; ++d) RouteArrow[d] = std::string(1, codes[d]);
+}
+
+// Runs while both border openings are still closed: through an open one
+// the flood would step into the border ring and beyond the wall grids.
+void markRouteToExit() {
+    int ex = maze.exitColumn;
+    int ey = maze.m;
+    maze.cellMark(ex, ey) = 3;  // out of the exit cell is down, through the opening
+    pathStack.stackCount = 0;
+    pushPathCell(ex, ey);
+    while (pathStack.stackCount != 0) {
+        --pathStack.stackCount;
+        int cx = pathStack.x[pathStack.stackCount];
+        int cy = pathStack.y[pathStack.stackCount];
+        for (int d = 0; d < 4; ++d) {
+            int nx = cx + directionTable[d].dx;
+            int ny = cy + directionTable[d].dy;
+            if (wallBetween(cx, cy, d) != wallOpen || maze.cellMark(nx, ny) != -1) continue;
+            maze.cellMark(nx, ny) = static_cast<int16_t>(d);
+            pushPathCell(nx, ny);
+        }
+    }
+}
