@@ -75,8 +75,23 @@ long exponentValue(const TypedNumber& number) {
 
 // --- integers ---
 
-// The whole part and the rounding of the exact decimal value, so that a
-// half is recognised however many digits it is written with.
+// Whether the digits from position pointAt on (the fraction; 0 when the
+// point stands left of every digit) round up: above one half, or exactly
+// one half with an odd whole part.
+bool fractionRoundsUp(const std::string& digits, long pointAt, bool wholeIsOdd) {
+    int firstFraction = 0;
+    bool restNonZero = false;
+    for (long i = pointAt < 0 ? 0 : pointAt; i < static_cast<long>(digits.size()); ++i) {
+        if (i == pointAt)
+            firstFraction = digits[i] - '0';
+        else if (digits[i] != '0')
+            restNonZero = true;
+    }
+    return firstFraction > 5 || (firstFraction == 5 && (restNonZero || wholeIsOdd));
+}
+
+// Rounded on the exact decimal value, so that a half is recognised however
+// many digits it is written with.
 ReadResult roundToInteger(const TypedNumber& number, int16_t& value) {
     std::string digits = number.wholeDigits + number.fractionDigits;
     long pointAt = static_cast<long>(number.wholeDigits.size()) + exponentValue(number);
@@ -90,18 +105,7 @@ ReadResult roundToInteger(const TypedNumber& number, int16_t& value) {
     long whole = 0;
     for (long i = 0; i < pointAt; ++i)
         whole = whole * 10 + (i < static_cast<long>(digits.size()) ? digits[i] - '0' : 0);
-    // Compare the fraction with one half: its first digit (0 when the point
-    // stands left of every digit), then any non-zero digit after it.
-    int firstFraction = 0;
-    bool restNonZero = false;
-    for (long i = pointAt < 0 ? 0 : pointAt; i < static_cast<long>(digits.size()); ++i) {
-        if (i == pointAt)
-            firstFraction = digits[i] - '0';
-        else if (digits[i] != '0')
-            restNonZero = true;
-    }
-    bool up = firstFraction > 5 || (firstFraction == 5 && (restNonZero || whole % 2 == 1));
-    if (up) ++whole;
+    if (fractionRoundsUp(digits, pointAt, whole % 2 == 1)) ++whole;
     long result = number.negative ? -whole : whole;
     if (result < -32768 || result > 32767) return ReadResult::Overflow;
     value = static_cast<int16_t>(result);
@@ -141,8 +145,8 @@ void eraseLastCharacter() {
     markDisplayChanged();
 }
 
-// Kept: a tab is stored as typed (the number reader skips it) but shows as
-// a blank.
+// A tab stays in the line as typed (the number reader skips it) but shows
+// as a blank.
 void typeCharacter(std::string& line, char c) {
     if (static_cast<int>(line.size()) >= maxLineLength) return;
     line += c;
