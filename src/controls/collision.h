@@ -8,3 +8,7 @@ bool testEntranceAndExit();
 // Called once when the walk ends: the 80 x 25 text screen, congratulation
 // when the exit was reached.
 void endWalk();
+// Called by the control steps for every move of the camera, before
+// clampToWalls: adds a move shorter than a cell as it is; a longer one goes
+// in short pieces, each held by the walls of the cell it starts in.
+void moveCamera(float dx, float dy);

@@ -1,0 +1,163 @@
+#include "controls/collision.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/game_settings.h"
+#include "controls/keyboard_controls.h"
+#include "maze/maze_grid.h"
+#include "platform/console.h"
+#include "view/view.h"
+
+namespace {
+
+constexpr float entranceLimit = -0.15f;  // the top border strip spans [-0.15, 0)
+constexpr float entranceReset = -0.14f;  // just inside that strip
+constexpr char entranceMessage[] = "Eingang! Von hier kommen Sie her!";
+constexpr char congratulation[] = "Gratuliere! :-) Sie haben den Ausgang gefunden";
+constexpr char escape[] = "\x1b";
+
+// A segment the grids do not hold counts as present. In a sane frame-start
+// cell this never decides anything; it keeps a stray position from reading
+// outside the grids.
+bool present(const Grid& grid, int x, int y) {
+    return !grid.contains(x, y) || grid(x, y) == wallPresent;
+}
+
+// --- the clamp ---
+
+// In row 0 (inside the entrance opening) the posts at both sides of the
+// opening hold x whatever the walls; vWall has no row 0 to ask.
+void clampX() {
+    const CameraCell& k = cameraCell;
+    const float cell = static_cast<float>(k.cellX);
+    const float dx = cell - camera.x;
+    const bool posts = k.cellY == 0 || k.inStripY;
+    if (dx > viewConstants.wallClearanceFar) {
+        if (posts || present(maze.vWall, k.cellX - 1, k.cellY)) camera.x = cell - viewConstants.wallClearanceFar;
+    } else if (dx < viewConstants.wallClearanceNear) {
+        if (posts || present(maze.vWall, k.cellX, k.cellY)) camera.x = cell - viewConstants.wallClearanceNear;
+    }
+}
+
+// The low side of row 0 would be hWall row -1: skipped, since wherever it
+// could hold the camera (y below -0.85) the entrance rule resets y anyway.
+void clampY() {
+    const CameraCell& k = cameraCell;
+    const float cell = static_cast<float>(k.cellY);
+    const float dy = cell - camera.y;
+    if (dy > viewConstants.wallClearanceFar) {
+        if (k.cellY > 0 && (k.inStripX || present(maze.hWall, k.cellX, k.cellY - 1)))
+            camera.y = cell - viewConstants.wallClearanceFar;
+    } else if (dy < viewConstants.wallClearanceNear) {
+        if (k.inStripX || present(maze.hWall, k.cellX, k.cellY)) camera.y = cell - viewConstants.wallClearanceNear;
+    }
+}
+
+// --- long moves ---
+//
+// The clamp knows only the walls of the cell the camera stood in when the
+// frame began. That is enough for any move shorter than a cell, and those
+// are added exactly as they come. Page Up has no limit, though (and a stalled
+// joystick frame can be long), so a move of a cell or more would pass walls
+// and carry the camera out of the grids. Such a move is therefore walked in
+// pieces of at most 0.125, less than a wall strip, so that no piece can jump
+// a strip or a post: x first, then y, each half-piece followed by the clamp
+// against the cell it started in, so that the camera slides along walls and
+// never enters a post diagonally. The last half-piece is left to the frame's
+// own clamp, which then sees the cell that piece started in. The pieces are
+// measured from the start, or from the last place a wall held that axis, so
+// an unhindered move ends exactly where the plain addition would (grid mode).
+// A move that is not a number on an axis does not move on it; an infinite
+// one keeps its sign; the length is cut to the size of the maze, beyond
+// which there is nothing to reach.
+
+constexpr float longMove = 1.0f;
+constexpr float pieceLength = 0.125f;
+
+void boundMove(float& dx, float& dy) {
+    if (std::isnan(dx)) dx = 0.0f;
+    if (std::isnan(dy)) dy = 0.0f;
+    if (std::isinf(dx) || std::isinf(dy)) {
+        dx = std::isinf(dx) ? std::copysign(1.0f, dx) : 0.0f;
+        dy = std::isinf(dy) ? std::copysign(1.0f, dy) : 0.0f;
+    }
+    const float reach = static_cast<float>(std::max(maze.n, maze.m) + 1);
+    const float longest = std::max(std::fabs(dx), std::fabs(dy));
+    if (longest > reach) {
+        dx = dx / longest * reach;
+        dy = dy / longest * reach;
+    }
+}
+
+// Where one axis stands after piece i of the move: measured from the anchor,
+// the place and piece at which a wall last set it.
+struct AxisPath {
+    float anchor;
+    int from;
+};
+
+float pointAt(const AxisPath& path, float d, int i, int pieces) {
+    return path.anchor + d * (static_cast<float>(i - path.from) / static_cast<float>(pieces));
+}
+
+bool leftTheMaze() { return camera.y <= entranceLimit || camera.y >= static_cast<float>(settings.m); }
+
+void moveInPieces(float dx, float dy) {
+    boundMove(dx, dy);
+    const float longest = std::max(std::fabs(dx), std::fabs(dy));
+    const int pieces = static_cast<int>(std::ceil(longest / pieceLength));
+    AxisPath px{camera.x, 0}, py{camera.y, 0};
+    for (int i = 1; i <= pieces; ++i) {
+        locateCamera();
+        const float wantX = pointAt(px, dx, i, pieces);
+        const float yBefore = camera.y;
+        camera.x = wantX;
+        clampToWalls();
+        if (camera.x != wantX) px = {camera.x, i};
+        if (camera.y != yBefore) py = {camera.y, i - 1};
+
+        locateCamera();
+        const float wantY = pointAt(py, dy, i, pieces);
+        camera.y = wantY;
+        if (i == pieces) return;
+        const float xBefore = camera.x;
+        clampToWalls();
+        if (camera.y != wantY) py = {camera.y, i};
+        if (camera.x != xBefore) px = {camera.x, i};
+        // Out through the entrance or the exit: the frame's own tests take over.
+        if (leftTheMaze()) return;
+    }
+}
+
+}  // namespace
+
+void moveCamera(float dx, float dy) {
+    if (std::fabs(dx) < longMove && std::fabs(dy) < longMove) {
+        camera.x = camera.x + dx;
+        camera.y = camera.y + dy;
+        return;
+    }
+    moveInPieces(dx, dy);
+}
+
+// x first, then y; the y tests use the frame-start strip flag, not the
+// corrected x.
+void clampToWalls() {
+    clampX();
+    clampY();
+}
+
+bool testEntranceAndExit() {
+    if (camera.y <= entranceLimit) {
+        frameState.pendingMessage = entranceMessage;
+        camera.y = entranceReset;
+    }
+    return lastKey == escape || camera.y >= static_cast<float>(settings.m);
+}
+
+// After Esc inside the maze the screen stays empty.
+void endWalk() {
+    setTextMode(80, 25);
+    if (camera.y >= static_cast<float>(settings.m)) printText(congratulation, true);
+}

@@ -1,0 +1,121 @@
+#include "controls/keyboard_controls.h"
+
+#include <cmath>
+#include <string>
+
+#include "controls/collision.h"
+#include "maze/maze_grid.h"
+#include "platform/keyboard.h"
+#include "view/view.h"
+
+namespace {
+
+constexpr float stepGrowth = 1.25f;     // Page Up multiplies, Page Down divides
+constexpr float degreesPerStep = 90.0f;  // turn per key for each maze unit of step
+constexpr float turnCap = 120.0f;       // kept: only Page Up applies it
+constexpr float gridStep = 1.0f;
+constexpr float gridTurn = 90.0f;
+constexpr float snapMargin = 0.075f;    // half a wall strip: the snap boundary lies mid-strip
+constexpr float fullTurn = 360.0f;
+
+// --- moves ---
+
+void stepForward() {
+    Camera& c = camera;
+    moveCamera(c.stepSize * c.cosHeading, c.stepSize * c.sinHeading);
+}
+
+// The negated amounts round exactly like the subtractions they stand for.
+void stepBack() {
+    Camera& c = camera;
+    moveCamera(-(c.stepSize * c.cosHeading), -(c.stepSize * c.sinHeading));
+}
+
+void stepLeft() {
+    Camera& c = camera;
+    moveCamera(c.stepSize * c.sinHeading, -(c.stepSize * c.cosHeading));
+}
+
+void stepRight() {
+    Camera& c = camera;
+    moveCamera(-(c.stepSize * c.sinHeading), c.stepSize * c.cosHeading);
+}
+
+// --- step sizes ---
+
+void largerSteps() {
+    Camera& c = camera;
+    c.stepSize = c.stepSize * stepGrowth;
+    c.turnStep = degreesPerStep * c.stepSize;
+    if (c.turnStep > turnCap) c.turnStep = turnCap;
+}
+
+// Kept: no cap here, so Page Down after a capped Page Up turns faster.
+void smallerSteps() {
+    Camera& c = camera;
+    c.stepSize = c.stepSize / stepGrowth;
+    c.turnStep = degreesPerStep * c.stepSize;
+}
+
+void gridMode() {
+    camera.stepSize = gridStep;
+    camera.turnStep = gridTurn;
+    snapToGrid();
+}
+
+// --- the key table ---
+
+bool isKey(const std::string& key, char scanCode) { return key == extendedKey(scanCode); }
+
+// The first matching entry decides; arrow and page keys count only in their
+// extended form, so a typed "H" or "s" is no command.
+void applyKey(const std::string& key) {
+    Camera& c = camera;
+    if (isKey(key, scan::up))
+        stepForward();
+    else if (isKey(key, scan::left))
+        c.heading = c.heading - c.turnStep;
+    else if (isKey(key, scan::right))
+        c.heading = c.heading + c.turnStep;
+    else if (isKey(key, scan::down))
+        stepBack();
+    else if (isKey(key, scan::ctrlLeft))
+        stepLeft();
+    else if (isKey(key, scan::ctrlRight))
+        stepRight();
+    else if (isKey(key, scan::pageUp))
+        largerSteps();
+    else if (isKey(key, scan::pageDown))
+        smallerSteps();
+    else if (key == "E" || key == "e")
+        gridMode();
+    else if (key == "O" || key == "o")
+        snapToGrid();
+    // Esc, like every other key, changes nothing here; the end test after
+    // the collision step sees it in lastKey.
+}
+
+// Also for negative headings: the result lies in [0, 360).
+void reduceHeading() {
+    Camera& c = camera;
+    c.heading = c.heading - std::floor(c.heading / fullTurn) * fullTurn;
+    float a = c.heading * viewConstants.degreesToRadians;
+    c.cosHeading = std::cos(a);
+    c.sinHeading = std::sin(a);
+}
+
+}  // namespace
+
+void snapToGrid() {
+    Camera& c = camera;
+    c.x = std::floor(c.x + snapMargin) + cellInterior / 2.0f;
+    c.y = std::floor(c.y + snapMargin) + cellInterior / 2.0f;
+    c.heading = std::floor(c.heading / 90.0f + 0.5f) * 90.0f;
+}
+
+// One key, one frame: keys typed meanwhile stay queued for the next frames.
+void keyboardControlStep() {
+    while ((lastKey = readKey()).empty()) waitForInput();
+    applyKey(lastKey);
+    reduceHeading();
+}
