@@ -12,7 +12,7 @@ packages="cmake g++ make pkg-config libsdl2-dev libfreetype-dev fonts-pc libpng-
 if [ "$mode" = test ]; then
     # The real-window tests: a private X server, key presses, frozen time,
     # window captures.
-    packages="$packages xvfb xauth xdotool faketime libfaketime x11-apps imagemagick"
+    packages="$packages xvfb xauth xdotool faketime libfaketime x11-apps imagemagick libx11-dev"
 fi
 
 missing=""

@@ -4,8 +4,11 @@
 //   window_tool compare CAPTURE.png REFERENCE.png [--ignore X0,Y0,X1,Y1]
 //       Does the window capture show the reference picture (720 x 400 text
 //       or 320 x 200 graphics), 4:3 and centred? Exit 0 when it does.
-//   window_tool differ A.png B.png
-//       Exit 0 when the two captures differ in a visible share of pixels.
+//   window_tool differ A.png B.png [MIN_PIXELS]
+//       Exit 0 when the two captures differ in at least MIN_PIXELS pixels
+//       (1 % of them when not given).
+//   window_tool colour-share PICTURE.png RRGGBB MIN_PERCENT
+//       Exit 0 when that much of the picture has the colour.
 //   window_tool route MAP.txt
 //       The keys (irrgarten-shot names) that walk the map's maze from the
 //       entrance to the exit and out, in grid mode.
@@ -193,7 +196,7 @@ int compare(int argc, char** argv) {
 }
 
 int differ(int argc, char** argv) {
-    if (argc != 4) fail("differ A.png B.png");
+    if (argc != 4 && argc != 5) fail("differ A.png B.png [MIN_PIXELS]");
     Image a = readPng(argv[2]);
     Image b = readPng(argv[3]);
     if (a.width != b.width || a.height != b.height) {
@@ -206,8 +209,27 @@ int differ(int argc, char** argv) {
                 std::abs(a.rgb[i + 2] - b.rgb[i + 2]) > 48)
             ++changed;
     long pixels = static_cast<long>(a.width) * a.height;
+    long least = argc == 5 ? std::atol(argv[4]) : pixels / 100;
     std::printf("%ld of %ld pixels differ\n", changed, pixels);
-    return changed * 100 >= pixels ? 0 : 1;  // at least 1 %
+    return changed >= std::max(1L, least) ? 0 : 1;
+}
+
+// Exit 0 when at least MIN_PERCENT of the pixels have the colour (within a
+// small tolerance): the sky of the view, say.
+int colourShare(int argc, char** argv) {
+    if (argc != 5) fail("colour-share PICTURE.png RRGGBB MIN_PERCENT");
+    Image image = readPng(argv[2]);
+    unsigned long rgb = std::strtoul(argv[3], nullptr, 16);
+    int want[3] = {static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                   static_cast<int>(rgb & 0xFF)};
+    long matching = 0;
+    for (size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+        if (std::abs(image.rgb[i] - want[0]) <= 8 && std::abs(image.rgb[i + 1] - want[1]) <= 8 &&
+            std::abs(image.rgb[i + 2] - want[2]) <= 8)
+            ++matching;
+    double percent = 100.0 * matching / (static_cast<double>(image.width) * image.height);
+    std::printf("%.1f %% of the pixels are %s\n", percent, argv[3]);
+    return percent >= std::atof(argv[4]) ? 0 : 1;
 }
 
 // --- route ---
@@ -422,8 +444,9 @@ int main(int argc, char** argv) {
     std::string job = argc > 1 ? argv[1] : "";
     if (job == "compare") return compare(argc, argv);
     if (job == "differ") return differ(argc, argv);
+    if (job == "colour-share") return colourShare(argc, argv);
     if (job == "route") return route(argc, argv);
     if (job == "close") return closeWindow(argc, argv);
     if (job == "launch") return launch(argc, argv);
-    fail("jobs: compare, differ, route, close, launch");
+    fail("jobs: compare, differ, colour-share, route, close, launch");
 }

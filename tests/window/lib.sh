@@ -1,0 +1,296 @@
+# Shared by tests/window/run.sh and bench/measure_window.sh: a private X
+# server, the real game started in it with a frozen clock, keys, captures.
+# Sourced by bash; every wait is for a condition, with a generous limit.
+
+window_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+window_root=$(cd "$window_here/../.." && pwd)
+
+# The frozen local time of every game: 12:34:56 is 45296 seconds after
+# midnight, the clock irrgarten-shot is given for the same pictures.
+frozen_time="2024-03-01 12:34:56"
+frozen_clock=45296
+
+say() { echo "window: $*"; }
+
+# --- set-up ---
+
+# window_setup BUILD_DIR: checks the programs, builds the helpers, starts
+# the X server. Sets build, game, shot, tools, work, DISPLAY.
+window_setup() {
+    build=$(cd "$1" && pwd) || return 1
+    game=$build/irrgarten
+    shot=$build/irrgarten-shot
+    for program in "$game" "$shot"; do
+        if [ ! -x "$program" ]; then
+            say "missing $program: build it first"
+            return 1
+        fi
+    done
+    tools=$build/window-tools
+    work=$build/window-tests
+    rm -rf "$work"
+    mkdir -p "$tools" "$work"
+    window_build_helpers || return 1
+    faketime_library=$(window_find_faketime) || return 1
+    window_start_server || return 1
+    trap window_cleanup EXIT
+}
+
+window_build_helpers() {
+    local tool=$tools/window_tool shim=$tools/joystick_shim.so
+    if [ ! -x "$tool" ] || [ "$window_here/window_tool.cpp" -nt "$tool" ]; then
+        # shellcheck disable=SC2046
+        g++ -std=c++20 -O2 -Wall -Wextra "$window_here/window_tool.cpp" -o "$tool" \
+            $(pkg-config --cflags --libs x11 libpng) || return 1
+    fi
+    if [ ! -e "$shim" ] || [ "$window_here/joystick_shim.c" -nt "$shim" ]; then
+        # shellcheck disable=SC2046
+        cc -shared -fPIC -O2 -Wall -Wextra "$window_here/joystick_shim.c" -o "$shim" \
+            $(pkg-config --cflags sdl2) -ldl -lpthread || return 1
+    fi
+    window_tool=$tool
+    joystick_shim=$shim
+}
+
+# Where Debian put libfaketime for this machine's architecture.
+window_find_faketime() {
+    local found
+    found=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime\.so\.1$' | head -n 1)
+    if [ -z "$found" ]; then
+        for found in /usr/lib/"$(gcc -print-multiarch 2>/dev/null)"/faketime/libfaketime.so.1 \
+                     /usr/lib/faketime/libfaketime.so.1; do
+            [ -e "$found" ] && break
+        done
+    fi
+    if [ ! -e "$found" ]; then
+        say "libfaketime.so.1 not found (Debian package libfaketime)" >&2
+        return 1
+    fi
+    echo "$found"
+}
+
+window_start_server() {
+    local number="" waited=0
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    while [ -z "$number" ]; do
+        number=$(head -n 1 "$work/display" 2>/dev/null)
+        if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$waited" -ge 300 ]; then
+            say "the X server did not start:"
+            cat "$work/xvfb.log"
+            return 1
+        fi
+        [ -z "$number" ] && sleep 0.1 && waited=$((waited + 1))
+    done
+    export DISPLAY=:$number
+    unset WAYLAND_DISPLAY
+}
+
+window_cleanup() {
+    window_stop_game
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+}
+
+# --- one game ---
+
+# start_game NAME [VAR=VALUE ...]: starts the game in the X server with the
+# frozen clock (unless FAKETIME is among the assignments), waits for its
+# window and the first prompt, gives it the focus. Sets game_pid,
+# launcher_pid, window, startup_ms; the game's output goes to NAME.out/.err.
+start_game() {
+    local name=$1
+    shift
+    current=$name
+    rm -f "$work/$name.launch"
+    "$window_tool" launch "$work/$name.launch" -- env TZ=UTC \
+        LD_PRELOAD="$faketime_library${preload_extra:+:$preload_extra}" \
+        FAKETIME="$frozen_time" FAKETIME_DONT_FAKE_MONOTONIC=1 "$@" "$game" \
+        >"$work/$name.out" 2>"$work/$name.err" </dev/null &
+    launcher_pid=$!
+    local waited=0
+    while [ ! -s "$work/$name.launch" ]; do
+        if ! kill -0 "$launcher_pid" 2>/dev/null || [ "$waited" -ge 600 ]; then
+            say "$name: the game showed no prompt; its error output:"
+            cat "$work/$name.err"
+            return 1
+        fi
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    local mapped lit
+    read -r game_pid mapped lit _ <"$work/$name.launch"
+    if [ "$lit" -lt 0 ]; then
+        say "$name: no prompt on view within a minute"
+        return 1
+    fi
+    startup_ms=$lit
+    window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
+    if [ -z "$window" ]; then
+        say "$name: xdotool finds no window of process $game_pid"
+        return 1
+    fi
+    timeout 30 xdotool windowfocus --sync "$window" || {
+        say "$name: the window does not take the focus"
+        return 1
+    }
+}
+
+# wait_game_end [SECONDS]: waits for the game to end; sets game_status.
+wait_game_end() {
+    local limit=$((${1:-30} * 10)) waited=0
+    while kill -0 "$launcher_pid" 2>/dev/null; do
+        if [ "$waited" -ge "$limit" ]; then
+            say "$current: the game did not end; last picture in $work/$current-hung.png"
+            capture "$current-hung" 2>/dev/null
+            window_stop_game
+            return 1
+        fi
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    wait "$launcher_pid"
+    game_status=$?
+    launcher_pid=""
+}
+
+window_stop_game() {
+    if [ -n "${launcher_pid:-}" ]; then
+        [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
+        wait "$launcher_pid" 2>/dev/null
+    fi
+    launcher_pid=""
+    game_pid=""
+}
+
+# --- input ---
+
+# keys NAME...: X key names (Up, Escape, e, ctrl+Left ...), one after another.
+keys() { xdotool key --delay 40 "$@"; }
+
+# line TEXT: types a line of the dialogue and Enter.
+line() {
+    [ -n "$1" ] && xdotool type --delay 40 -- "$1"
+    xdotool key Return
+}
+
+# shot_keys_to_x "e right up": irrgarten-shot's key names as X key names.
+shot_keys_to_x() {
+    local word out=""
+    for word in $1; do
+        case $word in
+            up) word=Up ;; down) word=Down ;; left) word=Left ;; right) word=Right ;;
+            esc) word=Escape ;; enter) word=Return ;; space) word=space ;;
+        esac
+        out="$out $word"
+    done
+    echo "$out"
+}
+
+# close_window: the close button, as a window manager reports it.
+close_window() { "$window_tool" close "$window"; }
+
+# --- pictures ---
+
+# capture NAME: the window as NAME.png.
+capture() {
+    xwd -silent -id "$window" -out "$work/$1.xwd" &&
+        convert "xwd:$work/$1.xwd" "png:$work/$1.png" && rm -f "$work/$1.xwd"
+}
+
+# Before each capture of the waits below: a command that nudges the game
+# (a button press that may come too early to count), or nothing.
+nudge=""
+
+# wait_picture NAME REFERENCE.png [IGNORE]: captures until the window shows
+# the reference (4:3, centred, the colours at the centres of its pixels).
+wait_picture() {
+    local name=$1 reference=$2 ignore=${3:-} tries=0 verdict
+    while :; do
+        [ -n "$nudge" ] && $nudge
+        capture "$name" || return 1
+        if verdict=$("$window_tool" compare "$work/$name.png" "$reference" ${ignore:+--ignore "$ignore"}); then
+            return 0
+        fi
+        if [ "$tries" -ge 150 ]; then
+            say "$current: the window never showed $reference; last: $verdict"
+            say "  capture kept in $work/$name.png"
+            return 1
+        fi
+        sleep 0.2
+        tries=$((tries + 1))
+    done
+}
+
+# wait_change NAME BEFORE.png [MIN_PIXELS]: captures until the picture
+# differs from BEFORE.
+wait_change() {
+    wait_until "$1" "picture changed from $2" "$window_tool" differ "$work/$1.png" "$2" ${3:+"$3"}
+}
+
+# wait_colour NAME RRGGBB MIN_PERCENT: captures until that much of the
+# window has the colour.
+wait_colour() {
+    wait_until "$1" "$3 % of colour $2" "$window_tool" colour-share "$work/$1.png" "$2" "$3"
+}
+
+wait_until() {  # wait_until NAME WHAT TEST...: captures NAME until TEST passes
+    local name=$1 what=$2 tries=0 verdict
+    shift 2
+    while :; do
+        [ -n "$nudge" ] && $nudge
+        capture "$name" || return 1
+        verdict=$("$@") && return 0
+        if [ "$tries" -ge 150 ]; then
+            say "$current: no $what; last: $verdict (capture in $work/$name.png)"
+            return 1
+        fi
+        sleep 0.2
+        tries=$((tries + 1))
+    done
+}
+
+# --- what the recorder shows for the same game ---
+
+# record NAME ANSWERS KEYS: irrgarten-shot with the frozen clock into NAME/.
+record() {
+    "$shot" --clock "$frozen_clock" --answers "$2" --keys "$3" --out "$work/$1" >"$work/$1.log" 2>&1 || {
+        say "irrgarten-shot failed:"
+        cat "$work/$1.log"
+        return 1
+    }
+}
+
+# The last recorded screen whose text contains PATTERN (a grep pattern),
+# as the .png path; "" when none.
+recorded_text_screen() {
+    local text
+    text=$(grep -l -- "$2" "$work/$1"/*.txt 2>/dev/null | sort | tail -n 1)
+    [ -n "$text" ] && echo "${text%.txt}.png"
+}
+
+# The last recorded graphics frame (a screen without a .txt).
+recorded_frame() {
+    local picture
+    for picture in $(ls "$work/$1"/*.png | sort -r); do
+        [ -e "${picture%.png}.txt" ] || { echo "$picture"; return 0; }
+    done
+}
+
+# --- the process ---
+
+# cpu_ticks PID: user + system time so far, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# idle_percent PID SECONDS: share of one core used over SECONDS.
+idle_percent() {
+    local before after hz
+    hz=$(getconf CLK_TCK)
+    before=$(cpu_ticks "$1") || return 1
+    sleep "$2"
+    after=$(cpu_ticks "$1") || return 1
+    awk -v t=$((after - before)) -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
+}
+
+# resident_peak_kb PID: VmHWM.
+resident_peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }

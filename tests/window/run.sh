@@ -1,0 +1,237 @@
+#!/bin/bash
+# The real game in a real X server, played with real key presses.
+#   tests/window/run.sh BUILD_DIR
+# Every picture the window shows is compared with what irrgarten-shot
+# records for the same frozen clock and the same keys.
+set -u
+. "$(dirname "$0")/lib.sh"
+
+# The most of one core a waiting game may use here. The game itself stays
+# far below 1 %; the margin is for a loaded test machine.
+idle_limit=2.0
+
+failures=0
+failed_cases=""
+
+check() {  # check CONDITION-TEXT COMMAND...: one assertion of a case
+    local what=$1
+    shift
+    if "$@"; then
+        return 0
+    fi
+    say "$current: FAILED: $what"
+    return 1
+}
+
+check_idle() {  # check_idle WHERE
+    local used
+    used=$(idle_percent "$game_pid" 3) || return 1
+    say "$current: idle $1: $used % of one core"
+    check "idle $1 below $idle_limit % (was $used %)" awk -v u="$used" -v l="$idle_limit" 'BEGIN { exit !(u < l) }'
+}
+
+run_case() {  # run_case FUNCTION
+    local started=$SECONDS
+    current=$1
+    if "$1"; then
+        say "$1: passed ($((SECONDS - started)) s)"
+    else
+        failures=$((failures + 1))
+        failed_cases="$failed_cases $1"
+        window_stop_game
+    fi
+}
+
+# --- the references ---
+
+dialogue_answers="0,abc,3,40000"
+dialogue_keys="2 5 enter 2 enter 1 . 5 enter 0 , 5 enter . 5 enter J T enter t"
+maze_answers="3,2,.5,t"
+
+make_references() {
+    current=references
+    record dialogue "$dialogue_answers" "$dialogue_keys" || return 1
+    dialogue_picture=$(recorded_text_screen dialogue 'Breite n')
+    local text=${dialogue_picture%.png}.txt
+    check "the recorded dialogue re-asks and says Redo from start and Overflow" \
+        test "$(grep -c '^Redo from start$' "$text")" -eq 2 -a "$(grep -c '^Overflow$' "$text")" -eq 1 \
+        -a "$(grep -c '^Breite n? ' "$text")" -eq 3 -a "$(grep -c '^Höhe m? ' "$text")" -eq 3 || return 1
+    # The line-input cursor blinks behind the last typed letter; the
+    # recorder draws none, so that one cell is left out.
+    local row length
+    row=$(awk 'NF { last = NR } END { print last }' "$text")
+    length=$(awk -v r="$row" 'NR == r { print length($0) }' "$text")
+    dialogue_cursor="$((length * 9)),$(((row - 1) * 16)),$((length * 9 + 8)),$((row * 16 - 1))"
+
+    record maze "$maze_answers" "space" || return 1
+    map_picture=$(recorded_text_screen maze '^┌')
+    first_frame=$(recorded_frame maze)
+    check "the recorder shows a map and a first frame" test -n "$map_picture" -a -n "$first_frame" || return 1
+    route=$("$window_tool" route "${map_picture%.png}.txt") || return 1
+
+    record walk "$maze_answers" "space $route" || return 1
+    check "the recorded walk ($route) reaches the exit" \
+        grep -q 'Gratuliere! :-) Sie haben den Ausgang gefunden' "$(ls "$work"/walk/*.txt | sort | tail -n 1)"
+}
+
+# --- the cases ---
+
+answer_dialogue() {  # the whole dialogue with wrong answers, all but the last Enter
+    local answer
+    for answer in 0 abc 3 40000 25 2 1.5 0,5 .5 JT; do line "$answer"; done
+    xdotool type -- t
+}
+
+# The whole game: the dialogue with wrong answers, the map, the first frame,
+# the walk to the exit, the congratulation.
+whole_game() {
+    start_game whole_game || return 1
+    say "$current: first prompt on view $startup_ms ms after the start"
+    check_idle "at the dialogue" || return 1
+    answer_dialogue
+    wait_picture dialogue "$dialogue_picture" "$dialogue_cursor" || return 1
+    keys Return
+    wait_picture map "$map_picture" || return 1
+    check_idle "at the map" || return 1
+    keys space
+    wait_picture first_frame "$first_frame" || return 1
+    check_idle "waiting for a key in the walk" || return 1
+    # shellcheck disable=SC2046
+    keys $(shot_keys_to_x "$route")
+    wait_game_end || return 1
+    check "status 0 (was $game_status)" test "$game_status" -eq 0 &&
+        check "the congratulation on standard output" \
+            grep -q 'Gratuliere! :-) Sie haben den Ausgang gefunden' "$work/whole_game.out"
+}
+
+to_the_walk() {  # quick answers, the map, the first frame
+    line 3 && line 2 && line .5 && line t || return 1
+    wait_picture "$current-map" "$map_picture" || return 1
+    keys space
+    wait_picture "$current-frame" "$first_frame"
+}
+
+escape_in_the_maze() {
+    start_game escape_in_the_maze || return 1
+    to_the_walk || return 1
+    keys Up Up Left Escape
+    wait_game_end || return 1
+    check "status 0 (was $game_status)" test "$game_status" -eq 0 &&
+        check "no congratulation" bash -c "! grep -q Gratuliere '$work/escape_in_the_maze.out'"
+}
+
+close_in_the_dialogue() {
+    start_game close_in_the_dialogue || return 1
+    xdotool type -- 12
+    close_window
+    wait_game_end || return 1
+    check "status 0 (was $game_status)" test "$game_status" -eq 0
+}
+
+close_at_the_map() {
+    start_game close_at_the_map || return 1
+    line 3 && line 2 && line .5 && line t || return 1
+    wait_picture close_at_the_map "$map_picture" || return 1
+    close_window
+    wait_game_end || return 1
+    check "status 0 (was $game_status)" test "$game_status" -eq 0
+}
+
+close_in_the_walk() {
+    start_game close_in_the_walk || return 1
+    to_the_walk || return 1
+    keys Up
+    close_window
+    wait_game_end || return 1
+    check "status 0 (was $game_status)" test "$game_status" -eq 0
+}
+
+no_display() {
+    local display status
+    for display in "" ":4711"; do
+        if [ -z "$display" ]; then
+            env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" >"$work/no_display.out" 2>"$work/no_display.err" </dev/null
+        else
+            env -u WAYLAND_DISPLAY DISPLAY="$display" timeout 20 "$game" >"$work/no_display.out" \
+                2>"$work/no_display.err" </dev/null
+        fi
+        status=$?
+        say "$current: DISPLAY='$display': status $status, says: $(head -n 1 "$work/no_display.err")"
+        check "a non-zero status without a display" test "$status" -ne 0 -a "$status" -ne 124 || return 1
+        check "a message about the display on standard error" grep -qi display "$work/no_display.err" || return 1
+    done
+}
+
+# The stick: button A leaves the map, the calibration screen, a sweep of
+# the stick, button B, a few frames of turning, Esc.
+joystick() {
+    local fifo=$work/stick.fifo
+    record calibration "3,2,.5,j" "space" || return 1
+    local calibration_picture
+    calibration_picture=$(recorded_frame calibration)
+    rm -f "$fifo" && mkfifo "$fifo" || return 1
+    exec 7<>"$fifo"
+    # The steering scales every move by the time a frame takes: here the
+    # clock runs, from the frozen moment on.
+    preload_extra=$joystick_shim
+    start_game joystick WINDOW_TEST_JOYSTICK_FIFO="$fifo" FAKETIME="@$frozen_time"
+    local started=$?
+    preload_extra=""
+    [ "$started" -eq 0 ] && joystick_game
+    local played=$?
+    nudge=""
+    exec 7>&-
+    return "$played"
+}
+
+stick() { echo "$*" >&7; }
+# SDL reports a virtual stick's state as it stands at each update, so a
+# press is held for a moment to be seen; the waits repeat it as needed.
+press() { stick button "$1" 1; sleep 0.1; stick button "$1" 0; }
+press_a() { press 0; }
+press_b() { press 1; }
+
+joystick_game() {
+    line 3 && line 2 && line .5 && line j || return 1
+    # A press during the map's warm-up is forgotten: pressed again until
+    # the calibration screen comes.
+    nudge=press_a
+    wait_picture calibration "$calibration_picture" || return 1
+    nudge=""
+    # The sweep, one extreme at a time, each until the cross has moved.
+    stick axis 0 32767
+    wait_change calibration-right "$work/calibration.png" 50 || return 1
+    stick axis 0 -32768
+    wait_change calibration-left "$work/calibration-right.png" 50 || return 1
+    stick axis 1 -32768
+    wait_change calibration-up "$work/calibration-left.png" 50 || return 1
+    stick axis 1 32767
+    wait_change calibration-down "$work/calibration-up.png" 50 || return 1
+    stick axis 0 0
+    stick axis 1 0
+    wait_change calibration-rest "$work/calibration-down.png" 50 || return 1
+    nudge=press_b
+    wait_colour walk-start 5555ff 10 || return 1  # the sky of the view
+    nudge=""
+    stick axis 0 20000
+    wait_change walk-turned "$work/walk-start.png" || return 1
+    stick axis 0 0
+    keys Escape
+    wait_game_end || return 1
+    check "status 0 (was $game_status)" test "$game_status" -eq 0
+}
+
+# --- main ---
+
+window_setup "${1:-build}" || exit 1
+say "X server on $DISPLAY, work in $work"
+make_references || { say "cannot make the reference pictures"; exit 1; }
+for case in whole_game escape_in_the_maze close_in_the_dialogue close_at_the_map close_in_the_walk \
+            no_display joystick; do
+    run_case "$case"
+done
+if [ "$failures" -gt 0 ]; then
+    say "$failures failed:$failed_cases (captures and output in $work)"
+    exit 1
+fi
+say "all passed"
