@@ -1,0 +1,82 @@
+#!/bin/bash
+# What the real window costs: start-up time until the first prompt is on
+# view, processor use while the game waits, peak resident memory.
+#   bench/measure_window.sh [BUILD_DIR] [RUNS]
+# Runs the game in a private X server, as tests/window/run.sh does; prints
+# the figures, fails only when the game cannot be played.
+set -u
+. "$(dirname "$0")/../tests/window/lib.sh"
+
+runs=${2:-5}
+window_setup "${1:-build}" || exit 1
+current=measure
+
+quit_game() { close_window && wait_game_end; }
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# --- start-up ---
+: >"$work/startup"
+for run in $(seq "$runs"); do
+    start_game "startup-$run" || exit 1
+    read -r _ mapped lit _ <"$work/startup-$run.launch"
+    echo "$mapped $lit" >>"$work/startup"
+    quit_game || exit 1
+done
+mapped_median=$(awk '{ print $1 }' "$work/startup" | median)
+lit_median=$(awk '{ print $2 }' "$work/startup" | median)
+lit_worst=$(awk '{ print $2 }' "$work/startup" | sort -n | tail -n 1)
+
+# --- waiting, keyboard chosen ---
+start_game idle || exit 1
+idle_dialogue=$(idle_percent "$game_pid" 3)
+line 3 && line 2 && line .5 && line t
+record maze "3,2,.5,t" "space" || exit 1
+wait_picture idle-map "$(recorded_text_screen maze '^┌')" || exit 1
+idle_map=$(idle_percent "$game_pid" 3)
+keys space
+wait_picture idle-walk "$(recorded_frame maze)" || exit 1
+idle_walk=$(idle_percent "$game_pid" 3)
+keys Up Up Left Up Right
+peak_keyboard=$(resident_peak_kb "$game_pid")
+keys Escape
+wait_game_end || exit 1
+
+# --- the stick attached: the map's wait for button A, then steering ---
+fifo=$work/stick.fifo
+rm -f "$fifo" && mkfifo "$fifo" && exec 7<>"$fifo"
+preload_extra=$joystick_shim
+start_game stick WINDOW_TEST_JOYSTICK_FIFO="$fifo" FAKETIME="@$frozen_time" || exit 1
+preload_extra=""
+idle_dialogue_stick=$(idle_percent "$game_pid" 3)
+line 3 && line 2 && line .5 && line j
+sleep 1  # the map is drawn long before
+idle_map_stick=$(idle_percent "$game_pid" 3)
+echo "button 0 1" >&7; sleep 0.1; echo "button 0 0" >&7
+sleep 1
+echo "button 1 1" >&7; sleep 0.1; echo "button 1 0" >&7
+wait_colour stick-walk 5555ff 10 || exit 1
+echo "axis 0 16000" >&7
+sleep 2
+peak_stick=$(resident_peak_kb "$game_pid")
+frames_cpu=$(idle_percent "$game_pid" 2)
+keys Escape
+wait_game_end || exit 1
+exec 7>&-
+
+cat <<EOF
+irrgarten in a 1280x1024 X server ($runs start-ups)
+  window mapped after (median)            $mapped_median ms
+  first prompt on view after (median)     $lit_median ms   (worst $lit_worst ms; aim < 150 ms)
+  processor while waiting, keyboard chosen:
+    at the dialogue                       $idle_dialogue % of one core
+    at the map                            $idle_map % of one core
+    in the walk, for the next key         $idle_walk % of one core
+  processor with the stick attached (SDL polls it):
+    at the dialogue                       $idle_dialogue_stick % of one core
+    at the map, waiting for button A      $idle_map_stick % of one core
+    steering (frames as fast as shown)    $frames_cpu % of one core
+  peak resident memory (VmHWM):
+    keyboard game                         $peak_keyboard kB   (aim < 40 MB)
+    stick game, steering                  $peak_stick kB
+EOF
