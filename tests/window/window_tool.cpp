@@ -181,6 +181,8 @@ int compare(int argc, char** argv) {
                 for (int dy = -2; dy <= 2; ++dy) {
                     Area area{centred.x + dx, centred.y + dy, centred.width + dw, centred.height + dh};
                     long mismatches = scoreArea(capture, source, area, ignore, 5).mismatches;
+                    // a tie goes to the area nearest the centred one
+                    mismatches = mismatches * 16 + std::abs(dw) + std::abs(dh) + std::abs(dx) + std::abs(dy);
                     if (bestMismatches < 0 || mismatches < bestMismatches) {
                         bestMismatches = mismatches;
                         best = area;
