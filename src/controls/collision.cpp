@@ -75,6 +75,9 @@ void clampY() {
 constexpr float longMove = 1.0f;
 constexpr float pieceLength = 0.125f;
 
+// No move needs to be longer than the maze is wide or high.
+float mazeReach() { return static_cast<float>(std::max(maze.n, maze.m) + 1); }
+
 void boundMove(float& dx, float& dy) {
     if (std::isnan(dx)) dx = 0.0f;
     if (std::isnan(dy)) dy = 0.0f;
@@ -82,7 +85,7 @@ void boundMove(float& dx, float& dy) {
         dx = std::isinf(dx) ? std::copysign(1.0f, dx) : 0.0f;
         dy = std::isinf(dy) ? std::copysign(1.0f, dy) : 0.0f;
     }
-    const float reach = static_cast<float>(std::max(maze.n, maze.m) + 1);
+    const float reach = mazeReach();
     const float longest = std::max(std::fabs(dx), std::fabs(dy));
     if (longest > reach) {
         dx = dx / longest * reach;
@@ -131,6 +134,8 @@ void moveInPieces(float dx, float dy) {
 }
 
 }  // namespace
+
+float boundedStep(float stepSize) { return std::min(stepSize, mazeReach()); }
 
 void moveCamera(float dx, float dy) {
     if (std::fabs(dx) < longMove && std::fabs(dy) < longMove) {

@@ -12,3 +12,7 @@ void endWalk();
 // clampToWalls: adds a move shorter than a cell as it is; a longer one goes
 // in short pieces, each held by the walls of the cell it starts in.
 void moveCamera(float dx, float dy);
+// Called by the keyboard step: the step length cut to the size of the maze,
+// so that an overflowing step size still walks in its direction; steps
+// shorter than that come back unchanged.
+float boundedStep(float stepSize);

@@ -20,25 +20,29 @@ constexpr float fullTurn = 360.0f;
 
 // --- moves ---
 
+// An overflowed step size (endless Page Up) would make both parts of a
+// move infinite and lose its direction; no step needs more than the maze.
 void stepForward() {
-    Camera& c = camera;
-    moveCamera(c.stepSize * c.cosHeading, c.stepSize * c.sinHeading);
+    const float s = boundedStep(camera.stepSize);
+    moveCamera(s * camera.cosHeading, s * camera.sinHeading);
 }
 
 // The negated amounts round exactly like the subtractions they stand for.
 void stepBack() {
-    Camera& c = camera;
-    moveCamera(-(c.stepSize * c.cosHeading), -(c.stepSize * c.sinHeading));
+    const float s = boundedStep(camera.stepSize);
+    moveCamera(-(s * camera.cosHeading), -(s * camera.sinHeading));
 }
 
+// Toward heading - 90.
 void stepLeft() {
-    Camera& c = camera;
-    moveCamera(c.stepSize * c.sinHeading, -(c.stepSize * c.cosHeading));
+    const float s = boundedStep(camera.stepSize);
+    moveCamera(s * camera.sinHeading, -(s * camera.cosHeading));
 }
 
+// Toward heading + 90.
 void stepRight() {
-    Camera& c = camera;
-    moveCamera(-(c.stepSize * c.sinHeading), c.stepSize * c.cosHeading);
+    const float s = boundedStep(camera.stepSize);
+    moveCamera(-(s * camera.sinHeading), s * camera.cosHeading);
 }
 
 // --- step sizes ---

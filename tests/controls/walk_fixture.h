@@ -1,0 +1,84 @@
+// Small hand-made mazes and single frames of the keyboard walk, shared by
+// the keyboard, collision and long-move tests.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/game_settings.h"
+#include "controls/collision.h"
+#include "controls/keyboard_controls.h"
+#include "maze/maze_grid.h"
+#include "platform/headless_host.h"
+#include "platform/keyboard.h"
+#include "view/view.h"
+
+namespace walk {
+
+inline const std::string up = extendedKey(scan::up);
+inline const std::string down = extendedKey(scan::down);
+inline const std::string left = extendedKey(scan::left);
+inline const std::string right = extendedKey(scan::right);
+inline const std::string ctrlLeft = extendedKey(scan::ctrlLeft);
+inline const std::string ctrlRight = extendedKey(scan::ctrlRight);
+inline const std::string pageUp = extendedKey(scan::pageUp);
+inline const std::string pageDown = extendedKey(scan::pageDown);
+inline const std::string esc = "\x1b";
+
+// n x m cells, every segment present; then the two border openings and the
+// view set up as at the start of the walk (camera on the entrance cell).
+inline void buildClosedMaze(int n, int m, int entranceColumn, int exitColumn) {
+    headlessReset();
+    settings.n = static_cast<int16_t>(n);
+    settings.m = static_cast<int16_t>(m);
+    settings.joystick = false;
+    initMazeGrids(n, m);
+    maze.entranceColumn = entranceColumn;
+    maze.exitColumn = exitColumn;
+    maze.hWall(entranceColumn, 0) = wallOpen;
+    maze.hWall(exitColumn, m) = wallOpen;
+    setUpView();
+    frameState.pendingMessage.clear();
+    lastKey.clear();
+}
+
+inline void openRight(int x, int y) { maze.vWall(x, y) = wallOpen; }  // (x, y) | (x+1, y)
+inline void openBelow(int x, int y) { maze.hWall(x, y) = wallOpen; }  // (x, y) / (x, y+1)
+
+inline void place(float x, float y, float heading) {
+    camera.x = x;
+    camera.y = y;
+    camera.heading = heading;
+    float a = heading * viewConstants.degreesToRadians;
+    camera.cosHeading = std::cos(a);
+    camera.sinHeading = std::sin(a);
+}
+
+// One frame of the walk without its picture: the cell located as at the
+// frame start, one key, the clamp and the end test. True when the walk ends.
+inline bool frame(const std::string& key) {
+    locateCamera();
+    pushKey(key);
+    RunResult run = headlessRun([] { keyboardControlStep(); });
+    EXPECT_FALSE(run.starved);
+    clampToWalls();
+    return testEntranceAndExit();
+}
+
+// The same frame with its picture drawn first, as the game runs it.
+inline bool drawnFrame(const std::string& key) {
+    drawFrame();
+    pushKey(key);
+    RunResult run = headlessRun([] { keyboardControlStep(); });
+    EXPECT_FALSE(run.starved);
+    clampToWalls();
+    return testEntranceAndExit();
+}
+
+inline void frames(const std::string& key, int count) {
+    for (int i = 0; i < count; ++i) frame(key);
+}
+
+}  // namespace walk
