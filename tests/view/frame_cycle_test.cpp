@@ -1,0 +1,172 @@
+// The view set-up, where the camera stands, and the frames over four pages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/console.h"
+#include "view/view_fixture.h"
+
+namespace {
+
+using namespace viewtest;
+
+const std::string entranceMessage = "Eingang! Von hier kommen Sie her!";
+
+std::vector<uint8_t> pageCopy(int page) {
+    return std::vector<uint8_t>(graphics.pages[page], graphics.pages[page] + pageSize);
+}
+
+class FrameCycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headlessReset();
+        mazeFromPicture({
+            "+-+-+ +-+",
+            "|     | |",
+            "+ +-+ + +",
+            "| |     |",
+            "+-+-+-+ +",
+        }, 3, 4);
+    }
+};
+
+// --- set-up ---
+
+TEST_F(FrameCycle, SetUpPlacesTheCameraAndPaintsSkyAndGround) {
+    setUpView();
+    EXPECT_EQ(camera.x, 2.425f);
+    EXPECT_EQ(camera.y, 0.425f);
+    EXPECT_EQ(camera.heading, 90.0f);
+    EXPECT_EQ(camera.cosHeading, 0.0f);
+    EXPECT_EQ(camera.sinHeading, 1.0f);
+    EXPECT_EQ(camera.stepSize, 0.1f);
+    EXPECT_EQ(camera.turnStep, 9.0f);
+    EXPECT_NEAR(viewConstants.projectionSquare, 2366.69f, 0.01f);
+    EXPECT_EQ(viewConstants.wallTopFactor, 0.4814814f);
+    EXPECT_EQ(viewConstants.cellInterior, 0.85f);
+    EXPECT_EQ(viewConstants.wallClearanceFar, 0.85f);
+    EXPECT_EQ(viewConstants.wallClearanceNear, 0.3f);
+    EXPECT_EQ(viewConstants.pi, 3.14159274f);
+    EXPECT_NEAR(viewConstants.degreesToRadians, 0.0174532925f, 1e-9f);
+
+    EXPECT_EQ(console.kind, ScreenKind::Graphics);
+    EXPECT_EQ(graphics.activePage, backgroundPage);
+    EXPECT_EQ(graphics.visiblePage, backgroundPage);
+    EXPECT_EQ(frameState.drawPage, 0);
+    std::vector<uint8_t> expected(pageSize, 6);
+    std::memset(expected.data(), 9, horizonRow * screenWidth);
+    EXPECT_EQ(pageCopy(backgroundPage), expected);
+    EXPECT_EQ(pageCopy(0), std::vector<uint8_t>(pageSize, 0));
+}
+
+TEST_F(FrameCycle, CameraCellAndStripFlags) {
+    struct Case {
+        float x, y;
+        int cellX, cellY;
+        bool inStripX, inStripY;
+    } cases[] = {
+        {2.425f, 0.425f, 3, 1, false, false},  // the start for entrance column 3
+        {2.9f, 1.2f, 3, 2, true, false},
+        {2.0f, 1.86f, 3, 2, false, true},
+        {1.95f, 0.9f, 2, 1, true, true},       // a junction post square
+        {1.425f, -0.14f, 2, 0, false, true},   // the entrance opening
+        {-0.15f, -0.15f, 0, 0, false, false},  // exactly 0.15 from the edge: floor
+        {std::nextafter(-0.15f, 0.0f), std::nextafter(-0.15f, 0.0f), 0, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        camera.x = c.x;
+        camera.y = c.y;
+        locateCamera();
+        EXPECT_EQ(cameraCell.cellX, c.cellX) << c.x;
+        EXPECT_EQ(cameraCell.cellY, c.cellY) << c.y;
+        EXPECT_EQ(cameraCell.inStripX, c.inStripX) << c.x;
+        EXPECT_EQ(cameraCell.inStripY, c.inStripY) << c.y;
+    }
+}
+
+// --- frames ---
+
+TEST_F(FrameCycle, PagesRotateWithThePreviousFrameOnView) {
+    setUpView();
+    struct Step {
+        int drawn, onViewWhileDrawing;
+    } steps[] = {{1, 0}, {2, 1}, {3, 2}, {0, 3}, {1, 0}, {2, 1}};
+    for (const Step& s : steps) {
+        beginFrame();
+        EXPECT_EQ(frameState.drawPage, s.drawn);
+        EXPECT_EQ(graphics.activePage, s.drawn);
+        EXPECT_EQ(graphics.visiblePage, s.onViewWhileDrawing);
+        finishFrame();
+        EXPECT_EQ(graphics.activePage, s.drawn);
+        EXPECT_EQ(graphics.visiblePage, s.drawn);
+    }
+}
+
+TEST_F(FrameCycle, EachFrameStartsFromTheBackground) {
+    setUpView();
+    for (int frame = 0; frame < 4; ++frame) drawFrame();
+    ASSERT_EQ(frameState.drawPage, 0);
+    ASSERT_NE(pageCopy(1), pageCopy(backgroundPage));
+    beginFrame();
+    EXPECT_EQ(pageCopy(1), pageCopy(backgroundPage));
+}
+
+TEST_F(FrameCycle, OnlyFinishedPagesComeIntoView) {
+    setUpView();
+    headless.record = true;
+    headlessSnapshot();
+    headless.snapshots.clear();
+    drawFrame();
+    // The blank page 0 while page 1 is drawn, then page 1 complete.
+    ASSERT_EQ(headless.snapshots.size(), 2u);
+    EXPECT_EQ(headless.snapshots[0].page, std::vector<uint8_t>(pageSize, 0));
+    EXPECT_EQ(headless.snapshots[1].page, pageCopy(1));
+    EXPECT_NE(headless.snapshots[1].page, pageCopy(backgroundPage));
+}
+
+TEST_F(FrameCycle, APendingMessageIsDrawnIntoOneFrameOnly) {
+    setUpView();
+    drawFrame();
+    std::vector<uint8_t> plain = pageCopy(1);
+
+    frameState.pendingMessage = entranceMessage;
+    frameState.drawPage = 0;  // draw the same picture on page 1 again
+    drawFrame();
+    EXPECT_TRUE(frameState.pendingMessage.empty());
+    EXPECT_EQ(frameState.messageShade, 14);
+    EXPECT_EQ(cursorRow(), 2);
+    EXPECT_EQ(cursorColumn(), 5);
+    std::vector<uint8_t> withMessage = pageCopy(1);
+    int letters = 0;
+    for (int i = 0; i < pageSize; ++i) {
+        if (withMessage[i] == plain[i]) continue;
+        int x = i % screenWidth, y = i / screenWidth;
+        ASSERT_TRUE(x >= 32 && x <= 295 && y >= 8 && y <= 15) << x << "," << y;
+        ASSERT_EQ(withMessage[i], 14) << x << "," << y;
+        ++letters;
+    }
+    EXPECT_GT(letters, 100);
+
+    frameState.drawPage = 0;
+    drawFrame();
+    EXPECT_EQ(pageCopy(1), plain);
+}
+
+TEST_F(FrameCycle, TheMessageIsCentredOnItsRow) {
+    struct Case {
+        std::string text;
+        int column;
+    } cases[] = {{entranceMessage, 5}, {"ab", 20}, {"abc", 20}, {std::string(40, 'x'), 1}};
+    for (const Case& c : cases) {
+        setUpView();
+        beginFrame();
+        frameState.pendingMessage = c.text;
+        finishFrame();
+        EXPECT_EQ(cursorRow(), 2) << c.text;
+        EXPECT_EQ(cursorColumn(), c.column) << c.text;
+    }
+}
+
+}  // namespace
