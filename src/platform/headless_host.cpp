@@ -72,12 +72,6 @@ RunResult headlessRun(const std::function<int()>& entry) {
     }
 }
 
-RunResult headlessRun(const std::function<void()>& entry) {
-    return headlessRun(std::function<int()>([&] {
-        entry();
-        return 0;
-    }));
-}
 
 void headlessSetClock(double seconds) {
     headless.centiseconds = static_cast<int>(std::lround(seconds * 100.0));

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/console.h"
@@ -50,7 +51,14 @@ void headlessReset();
 // Runs entry (runGame, or any part of the game) until it returns or the
 // program ends; endProgram and the platform error come back as the status.
 RunResult headlessRun(const std::function<int()>& entry);
-RunResult headlessRun(const std::function<void()>& entry);
+template <class Entry>
+    requires std::is_void_v<std::invoke_result_t<Entry>>
+RunResult headlessRun(Entry entry) {
+    return headlessRun(std::function<int()>([&] {
+        entry();
+        return 0;
+    }));
+}
 
 void headlessSetClock(double secondsSinceMidnight);
 // Script helpers: a typed line (Enter added), single keys as one batch each.
