@@ -1,0 +1,122 @@
+// Whole frames of a fixed maze compared pixel for pixel with the pictures
+// under view/golden. IRR_UPDATE_GOLDEN=1 rewrites them; look at each new
+// picture before keeping it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/headless_png.h"
+#include "platform/picture.h"
+#include "view/view_fixture.h"
+
+namespace {
+
+using namespace viewtest;
+
+// Entrance in column 2, exit in column 4.
+const std::vector<std::string> goldenMaze = {
+    "+-+ +-+-+-+",
+    "|   |     |",
+    "+-+ + +-+ +",
+    "| | |   | |",
+    "+ + +-+ + +",
+    "|   |   | |",
+    "+ +-+ +-+ +",
+    "|     |   |",
+    "+-+-+-+ +-+",
+};
+
+std::string goldenPath(const std::string& name) { return std::string(IRR_TEST_DATA) + "/view/golden/" + name + ".png"; }
+
+bool updatingGoldens() {
+    const char* flag = std::getenv("IRR_UPDATE_GOLDEN");
+    return flag && std::string(flag) == "1";
+}
+
+Picture pictureOf(const uint8_t* page) {
+    Picture picture;
+    picture.width = screenWidth;
+    picture.height = screenHeight;
+    for (int i = 0; i < pageSize; ++i) picture.pixels.push_back(paletteRgb[page[i]]);
+    return picture;
+}
+
+// The colour number of every pixel of a stored picture; -1 for a colour
+// outside the palette.
+std::vector<int> colourNumbers(const Picture& picture) {
+    std::vector<int> numbers;
+    for (uint32_t rgb : picture.pixels) {
+        int number = -1;
+        for (int k = 0; k < 16; ++k)
+            if (paletteRgb[k] == rgb) number = k;
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+void expectMatchesGolden(const std::string& name) {
+    const uint8_t* shown = visiblePixels();
+    if (updatingGoldens()) {
+        ASSERT_TRUE(writePng(goldenPath(name), pictureOf(shown))) << goldenPath(name);
+        return;
+    }
+    Picture golden;
+    ASSERT_TRUE(readPng(goldenPath(name), golden)) << "missing " << goldenPath(name);
+    ASSERT_EQ(golden.width, screenWidth);
+    ASSERT_EQ(golden.height, screenHeight);
+    std::vector<int> expected = colourNumbers(golden);
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int i = 0; i < pageSize; ++i)
+        if (expected[i] != shown[i] && differing++ == 0) {
+            firstX = i % screenWidth;
+            firstY = i / screenWidth;
+        }
+    EXPECT_EQ(differing, 0) << name << ": first difference at " << firstX << "," << firstY;
+}
+
+void frameAt(float x, float y, float headingDegrees, const std::string& message = "") {
+    headlessReset();
+    mazeFromPicture(goldenMaze, 2, 4);
+    setUpView();
+    camera.x = x;
+    camera.y = y;
+    camera.heading = headingDegrees;
+    float radians = headingDegrees * viewConstants.degreesToRadians;
+    camera.cosHeading = std::cos(radians);
+    camera.sinHeading = std::sin(radians);
+    frameState.pendingMessage = message;
+    drawFrame();
+}
+
+TEST(GoldenFrames, StartLookingDownTheCorridor) {
+    headlessReset();
+    mazeFromPicture(goldenMaze, 2, 4);
+    setUpView();
+    drawFrame();
+    expectMatchesGolden("start_corridor");
+}
+
+TEST(GoldenFrames, LookingBackOutThroughTheEntrance) {
+    frameAt(1.425f, 0.6f, 250.0f);
+    expectMatchesGolden("entrance_plain");
+}
+
+TEST(GoldenFrames, EntranceMessageOverTheView) {
+    frameAt(1.425f, -0.14f, 90.0f, "Eingang! Von hier kommen Sie her!");
+    expectMatchesGolden("entrance_message");
+}
+
+TEST(GoldenFrames, ObliqueViewAcrossJunctions) {
+    frameAt(3.4f, 0.4f, 125.0f);
+    expectMatchesGolden("oblique");
+}
+
+TEST(GoldenFrames, OutThroughTheExit) {
+    frameAt(3.425f, 3.3f, 80.0f);
+    expectMatchesGolden("exit_plain");
+}
+
+}  // namespace
