@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "controls/collision.h"
 #include "controls/joystick_calibration.h"
 #include "controls/keyboard_controls.h"
 #include "platform/clock_random.h"
@@ -74,13 +75,10 @@ Deflection readStick() {
 }
 
 // --- moving ---
-
-// Written as additions of the negated amounts, which round exactly like the
-// subtractions they stand for.
-void moveBy(float dx, float dy) {
-    camera.x = camera.x + dx;
-    camera.y = camera.y + dy;
-}
+//
+// The moves go through moveCamera as additions of the negated amounts, which
+// round exactly like the subtractions they stand for; a stalled frame's move
+// of a cell or more is walked in pieces there, so no wall is passed.
 
 // Stick away from the player walks along the heading, to the right slides
 // toward heading + 90; the heading stays.
@@ -88,7 +86,7 @@ void slide(Deflection d, float speed) {
     Camera& c = camera;
     float dx = -((d.y * c.cosHeading + d.x * c.sinHeading) * frameTime * speed);
     float dy = -((d.y * c.sinHeading - d.x * c.cosHeading) * frameTime * speed);
-    moveBy(dx, dy);
+    moveCamera(dx, dy);
 }
 
 // The walk follows the direction halfway through this frame's turn; that
@@ -102,7 +100,7 @@ void turnAndWalk(Deflection d, float speed, float turnRate) {
     c.sinHeading = std::sin(halfway);
     float dx = -(frameTime * speed * d.y * c.cosHeading);
     float dy = -(frameTime * speed * d.y * c.sinHeading);
-    moveBy(dx, dy);
+    moveCamera(dx, dy);
     c.heading = c.heading + turnDelta;
 }
 

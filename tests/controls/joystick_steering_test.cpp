@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "app/game_settings.h"
+#include "controls/collision.h"
 #include "controls/joystick_calibration.h"
 #include "controls/joystick_steering.h"
 #include "controls/keyboard_controls.h"
 #include "platform/headless_host.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
+#include "maze/maze_grid.h"
 #include "view/view.h"
 
 namespace {
@@ -189,6 +192,70 @@ TEST_F(Steering, TurningWalksAlongTheHalfwayDirection) {
     // Kept on turning, the heading grows past 360 without being reduced.
     for (int frame = 5; frame <= 40; ++frame) stepAt(500.0 + 0.25 * frame);
     EXPECT_GT(camera.heading, 720.0f);
+}
+
+// --- stalled frames ---
+
+// The first frame of the walk after a stall, on a 3 x 3 maze with every
+// wall present except those the test opens: the control step, then the
+// clamp, as the walk runs them.
+class StalledFrame : public Steering {
+protected:
+    void SetUp() override {
+        Steering::SetUp();
+        settings.n = settings.m = 3;
+        ASSERT_EQ(headlessRun([] {
+                      initMazeGrids(3, 3);
+                      setUpView();
+                  }).status,
+                  0);
+    }
+    void stallFor(double seconds) {
+        startAt(100.0);
+        headlessSetClock(100.0 + seconds);
+        ASSERT_EQ(headlessRun([] {
+                      locateCamera();
+                      joystickControlStep();
+                      clampToWalls();
+                  }).status,
+                  0);
+    }
+};
+
+TEST_F(StalledFrame, GoesThroughOpeningsButNoFartherThanTheNextWall) {
+    struct Case {
+        const char* what;
+        int x, y;
+        Buttons buttons;
+        float endX, endY;  // NAN: anywhere within the maze
+    };
+    const Case cases[] = {
+        {"forward", 100, 0, {false, true}, 1.425f, 3.0f - 0.3f},
+        {"back", 100, 200, {false, true}, 1.425f, 1.0f - 0.85f},
+        {"slide left", 0, 100, {true, true}, 3.0f - 0.3f, 1.425f},
+        {"slide right", 200, 100, {true, false}, 1.0f - 0.85f, 1.425f},
+        {"forward while turning", 200, 0, {false, true}, NAN, NAN},
+        {"slide diagonally", 0, 200, {true, true}, NAN, NAN},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        // Cell (2, 2) open to its four neighbours, facing +y.
+        maze.vWall(1, 2) = maze.vWall(2, 2) = wallOpen;
+        maze.hWall(2, 1) = maze.hWall(2, 2) = wallOpen;
+        camera.x = camera.y = 1.425f;
+        setStick(c.x, c.y, c.buttons);
+        stallFor(3600.0);
+        ASSERT_TRUE(std::isfinite(camera.x) && std::isfinite(camera.y)) << c.what;
+        if (std::isnan(c.endX)) {
+            EXPECT_GE(camera.x, 0.15f) << c.what;
+            EXPECT_LE(camera.x, 2.7f) << c.what;
+            EXPECT_GE(camera.y, 0.15f) << c.what;
+            EXPECT_LE(camera.y, 2.7f) << c.what;
+        } else {
+            EXPECT_NEAR(camera.x, c.endX, 1e-4) << c.what;
+            EXPECT_NEAR(camera.y, c.endY, 1e-4) << c.what;
+        }
+    }
 }
 
 // --- the stick's counts ---
