@@ -81,11 +81,12 @@ float mazeReach() { return static_cast<float>(std::max(maze.n, maze.m) + 1); }
 void boundMove(float& dx, float& dy) {
     if (std::isnan(dx)) dx = 0.0f;
     if (std::isnan(dy)) dy = 0.0f;
-    if (std::isinf(dx) || std::isinf(dy)) {
-        dx = std::isinf(dx) ? std::copysign(1.0f, dx) : 0.0f;
-        dy = std::isinf(dy) ? std::copysign(1.0f, dy) : 0.0f;
-    }
     const float reach = mazeReach();
+    if (std::isinf(dx) || std::isinf(dy)) {
+        dx = std::isinf(dx) ? std::copysign(reach, dx) : 0.0f;
+        dy = std::isinf(dy) ? std::copysign(reach, dy) : 0.0f;
+        return;
+    }
     const float longest = std::max(std::fabs(dx), std::fabs(dy));
     if (longest > reach) {
         dx = dx / longest * reach;
