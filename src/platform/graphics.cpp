@@ -93,7 +93,14 @@ void drawVerticalSpan(int x, int y1, int y2, uint8_t color) {
     y2 = std::min(y2, screenHeight - 1);
     if (y1 > y2) return;
     uint8_t* pixel = activePixels() + y1 * screenWidth + x;
-    for (int rows = y2 - y1 + 1; rows > 0; --rows, pixel += screenWidth) *pixel = color;
+    int rows = y2 - y1 + 1;
+    for (; rows >= 4; rows -= 4, pixel += 4 * screenWidth) {
+        pixel[0] = color;
+        pixel[screenWidth] = color;
+        pixel[2 * screenWidth] = color;
+        pixel[3 * screenWidth] = color;
+    }
+    for (; rows > 0; --rows, pixel += screenWidth) *pixel = color;
 }
 
 void drawHorizontalSpan(int x1, int x2, int y, uint8_t color) {

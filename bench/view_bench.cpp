@@ -1,0 +1,150 @@
+// One whole frame of the walk (the background copy, the 320 columns, the
+// page shown) at a few camera positions, beside a plain copy of one page:
+// a frame should cost no more than about ten page copies. Each frame
+// benchmark also reports its cost in page copies measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "maze/maze_grid.h"
+#include "platform/graphics.h"
+#include "platform/headless_host.h"
+#include "platform/picture.h"
+#include "view/view.h"
+
+namespace {
+
+// --- the reference: one page copy ---
+
+void copyOnePage(std::vector<uint8_t>& from, std::vector<uint8_t>& to) {
+    std::memcpy(to.data(), from.data(), pageSize);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+}
+
+// Seconds per page copy, the best of a few batches.
+double pageCopySeconds() {
+    static double best = 0;
+    if (best > 0) return best;
+    std::vector<uint8_t> from(pageSize, 6), to(pageSize, 0);
+    const int copies = 20000;
+    for (int batch = 0; batch < 5; ++batch) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < copies; ++i) copyOnePage(from, to);
+        std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        double each = spent.count() / copies;
+        best = batch == 0 ? each : std::min(best, each);
+    }
+    return best;
+}
+
+void BM_PageCopy(benchmark::State& state) {
+    std::vector<uint8_t> from(pageSize, 6), to(pageSize, 0);
+    for (auto _ : state) copyOnePage(from, to);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * pageSize);
+}
+BENCHMARK(BM_PageCopy);
+
+// --- the mazes ---
+
+void closedMaze(int n, int m) {
+    maze.n = n;
+    maze.m = m;
+    resizeGrid(maze.hWall, 1, n, 0, m);
+    resizeGrid(maze.vWall, 0, n, 1, m);
+    for (int16_t& v : maze.hWall.values) v = wallPresent;
+    for (int16_t& v : maze.vWall.values) v = wallPresent;
+}
+
+void placeCamera(float x, float y, float headingDegrees) {
+    camera.x = x;
+    camera.y = y;
+    camera.heading = headingDegrees;
+    float radians = headingDegrees * viewConstants.degreesToRadians;
+    camera.cosHeading = std::cos(radians);
+    camera.sinHeading = std::sin(radians);
+}
+
+// The start cell of a closed maze: a wall 0.425 ahead.
+void shortViewAgainstAWall() {
+    closedMaze(39, 24);
+    maze.entranceColumn = 20;
+    setUpView();
+}
+
+// Down row 12 of the largest maze, 39 cells long.
+void longCorridor() {
+    closedMaze(39, 24);
+    for (int c = 1; c < 39; ++c) maze.vWall(c, 12) = wallOpen;
+    setUpView();
+    placeCamera(0.425f, 11.425f, 5.0f);
+}
+
+// Back out through the entrance, the open plain beyond.
+void outThroughTheEntrance() {
+    closedMaze(39, 24);
+    maze.entranceColumn = 20;
+    maze.hWall(20, 0) = wallOpen;
+    for (int r = 1; r < 24; ++r) maze.hWall(20, r) = wallOpen;
+    setUpView();
+    placeCamera(19.425f, 0.6f, 260.0f);
+}
+
+// Every interior wall open: the longest rays, the most crossings.
+void openHall() {
+    closedMaze(39, 24);
+    for (int16_t& v : maze.hWall.values) v = wallOpen;
+    for (int16_t& v : maze.vWall.values) v = wallOpen;
+    for (int x = 1; x <= 39; ++x) maze.hWall(x, 0) = maze.hWall(x, 24) = wallPresent;
+    for (int y = 1; y <= 24; ++y) maze.vWall(0, y) = maze.vWall(39, y) = wallPresent;
+    setUpView();
+    placeCamera(0.425f, 0.425f, 30.0f);
+}
+
+// --- whole frames ---
+
+template <void (*scene)()>
+void BM_Frame(benchmark::State& state) {
+    headlessReset();
+    scene();
+    double copySeconds = pageCopySeconds();
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        drawFrame();
+        benchmark::DoNotOptimize(visiblePixels());
+        benchmark::ClobberMemory();
+    }
+    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    double frameSeconds = spent.count() / static_cast<double>(state.iterations());
+    state.counters["page_copy_ns"] = copySeconds * 1e9;
+    state.counters["frame_in_page_copies"] = frameSeconds / copySeconds;
+}
+BENCHMARK_TEMPLATE(BM_Frame, shortViewAgainstAWall)->Name("BM_Frame/short_view_against_a_wall");
+BENCHMARK_TEMPLATE(BM_Frame, longCorridor)->Name("BM_Frame/long_corridor");
+BENCHMARK_TEMPLATE(BM_Frame, outThroughTheEntrance)->Name("BM_Frame/out_through_the_entrance");
+BENCHMARK_TEMPLATE(BM_Frame, openHall)->Name("BM_Frame/open_hall");
+
+// --- what a host spends on showing a page ---
+
+void BM_RenderGraphicsScreen(benchmark::State& state) {
+    headlessReset();
+    longCorridor();
+    drawFrame();
+    Picture picture;
+    double copySeconds = pageCopySeconds();
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        renderScreen(picture, false);
+        benchmark::DoNotOptimize(picture.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    state.counters["in_page_copies"] = spent.count() / static_cast<double>(state.iterations()) / copySeconds;
+}
+BENCHMARK(BM_RenderGraphicsScreen);
+
+}  // namespace
