@@ -45,6 +45,13 @@ void stepRight() {
     moveCamera(-(s * camera.sinHeading), s * camera.cosHeading);
 }
 
+// Page Down after an overflowed step size makes the turn step infinite, and
+// the reduction of an infinite heading is not a number, which no picture
+// can be cast along. Such a turn is not made; every finite one is.
+void turnTo(float heading) {
+    if (std::isfinite(heading)) camera.heading = heading;
+}
+
 // --- step sizes ---
 
 void largerSteps() {
@@ -78,9 +85,9 @@ void applyKey(const std::string& key) {
     if (isKey(key, scan::up))
         stepForward();
     else if (isKey(key, scan::left))
-        c.heading = c.heading - c.turnStep;
+        turnTo(c.heading - c.turnStep);
     else if (isKey(key, scan::right))
-        c.heading = c.heading + c.turnStep;
+        turnTo(c.heading + c.turnStep);
     else if (isKey(key, scan::down))
         stepBack();
     else if (isKey(key, scan::ctrlLeft))

@@ -83,13 +83,15 @@ void pressPageUp(int times) {
     for (int i = 0; i < times; ++i) frame(pageUp);
 }
 
+// Every frame is drawn as in the game, so the ray caster starts from each
+// place the walk reaches.
 void walkRandomly(float startX, float startY, int keys, int& exits) {
     place(startX, startY, 90);
     const char room = roomOf(static_cast<int>(std::floor(startX)) + 1, static_cast<int>(std::floor(startY)) + 1);
     KeyDice dice;
     dice.state += static_cast<uint32_t>(startX * 7 + startY * 13);
     for (int i = 0; i < keys; ++i) {
-        if (frame(dice.next())) {
+        if (drawnFrame(dice.next())) {
             // Out through the exit, between the posts of its opening.
             ASSERT_EQ(room, 'E');
             ASSERT_GE(camera.y, static_cast<float>(m));
@@ -195,20 +197,23 @@ TEST(LongMove, SlidesAlongAWall) {
     EXPECT_EQ(camera.y, 6.0f - 0.3f);
 }
 
-// Turning with an overflowed turn step makes the heading not a number; the
-// steps that follow must leave the position as it was.
-TEST(LongMove, AHeadingThatIsNotANumberDoesNotMove) {
+// Page Down after an overflowed step size leaves the turn step infinite: a
+// turn by it would make the heading not a number, so it is not made, and the
+// walk goes on along the old heading.
+TEST(LongMove, AnInfiniteTurnIsNotMade) {
     buildRooms();
-    place(2.425f, 2.425f, 90);
+    place(2.425f, 1.425f, 90);
     pressPageUp(420);
-    frame(pageDown);  // turnStep = 90 * infinity, no cap
-    frame(left);
-    ASSERT_TRUE(std::isnan(camera.heading));
-    for (const std::string& key : {up, down, ctrlLeft, ctrlRight}) {
+    frame(pageDown);
+    ASSERT_TRUE(std::isinf(camera.turnStep));
+    for (const std::string& key : {left, right}) {
         frame(key);
-        EXPECT_EQ(camera.x, 2.425f);
-        EXPECT_EQ(camera.y, 2.425f);
+        EXPECT_EQ(camera.heading, 90.0f);
     }
+    frame(up);
+    EXPECT_NEAR(camera.x, 2.425f, 1e-6);
+    EXPECT_EQ(camera.y, 3.0f - 0.3f);
+    drawFrame();  // a picture along a finite heading
 }
 
 // The joystick's moves come as parts, which may overflow on their own.
