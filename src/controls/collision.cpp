@@ -57,8 +57,9 @@ void clampY() {
 // --- long moves ---
 //
 // The clamp knows only the walls of the cell the camera stood in when the
-// frame began. That is enough for any move shorter than a cell, and those
-// are added exactly as they come. Page Up has no limit, though (and a stalled
+// frame began. That is enough for a move whose parts along x and y are both
+// under a cell (every move shorter than a cell is one), and those are added
+// exactly as they come. Page Up has no limit, though (and a stalled
 // joystick frame can be long), so a move of a cell or more would pass walls
 // and carry the camera out of the grids. Such a move is therefore walked in
 // pieces of at most 0.125, less than a wall strip, so that no piece can jump
