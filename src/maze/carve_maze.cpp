@@ -26,10 +26,13 @@ struct FreeDirections {
 
 FreeDirections freeDirectionsOf(int cx, int cy, int preferred) {
     FreeDirections free;
+    // Written without a jump per direction: which neighbours are free is
+    // as good as random, and the carving does this at every step.
     for (int d = 0; d < 4; ++d) {
-        if (maze.cellMark(cx + directionTable[d].dx, cy + directionTable[d].dy) != 0) continue;
-        free.list[free.count++] = d;
-        if (d == preferred) free.holdsPreferred = true;
+        bool isFree = maze.cellMark(cx + directionTable[d].dx, cy + directionTable[d].dy) == 0;
+        free.list[free.count] = d;
+        free.count += isFree;
+        free.holdsPreferred |= isFree & (d == preferred);
     }
     return free;
 }

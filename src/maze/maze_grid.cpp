@@ -18,15 +18,7 @@ namespace {
 
 }  // namespace
 
-int16_t& Grid::operator()(int x, int y) {
-    if (!contains(x, y)) subscriptOutOfRange("grid", x, y);
-    return values[static_cast<size_t>((y - y0) * (x1 - x0 + 1) + (x - x0))];
-}
-
-int16_t Grid::operator()(int x, int y) const {
-    if (!contains(x, y)) subscriptOutOfRange("grid", x, y);
-    return values[static_cast<size_t>((y - y0) * (x1 - x0 + 1) + (x - x0))];
-}
+void gridSubscriptFault(int x, int y) { subscriptOutOfRange("grid", x, y); }
 
 void resizeGrid(Grid& grid, int x0, int x1, int y0, int y1) {
     grid.x0 = x0;
@@ -34,16 +26,6 @@ void resizeGrid(Grid& grid, int x0, int x1, int y0, int y1) {
     grid.y0 = y0;
     grid.y1 = y1;
     grid.values.assign(static_cast<size_t>((x1 - x0 + 1) * (y1 - y0 + 1)), 0);
-}
-
-int16_t& wallBetween(int x, int y, int d) {
-    switch (d) {
-        case 0: return maze.vWall(x, y);
-        case 1: return maze.hWall(x, y);
-        case 2: return maze.vWall(x - 1, y);
-        case 3: return maze.hWall(x, y - 1);
-    }
-    subscriptOutOfRange("direction", d, 0);
 }
 
 // --- the shared stack ---

@@ -1,8 +1,12 @@
 // The maze grids, the direction table, the shared stack of cell positions
 // and the world geometry.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// Called by the checked accesses below: stops the program with a message.
+[[noreturn]] void gridSubscriptFault(int x, int y);
 
 // A grid of 16-bit values over the index ranges x0..x1, y0..y1, both
 // included. Every access is checked: reading outside the ranges is a fault
@@ -12,8 +16,14 @@ struct Grid {
     std::vector<int16_t> values;
 
     bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-    int16_t& operator()(int x, int y);
-    int16_t operator()(int x, int y) const;
+    int16_t& operator()(int x, int y) {
+        if (!contains(x, y)) gridSubscriptFault(x, y);
+        return values[static_cast<std::size_t>((y - y0) * (x1 - x0 + 1) + (x - x0))];
+    }
+    int16_t operator()(int x, int y) const {
+        if (!contains(x, y)) gridSubscriptFault(x, y);
+        return values[static_cast<std::size_t>((y - y0) * (x1 - x0 + 1) + (x - x0))];
+    }
 };
 void resizeGrid(Grid& grid, int x0, int x1, int y0, int y1);
 
@@ -54,9 +64,16 @@ constexpr float wallThickness = 0.15f;
 // the route arrows.
 void initMazeGrids(int n, int m);
 
-// The wall segment between cell (x, y) and its neighbour in direction d.
-int16_t& wallBetween(int x, int y, int d);
+// Called by the carving and the floods: the wall segment between cell
+// (x, y) and its neighbour in direction d (0..3).
+inline int16_t& wallBetween(int x, int y, int d) {
+    if (d == 0) return maze.vWall(x, y);
+    if (d == 1) return maze.hWall(x, y);
+    if (d == 2) return maze.vWall(x - 1, y);
+    return maze.hWall(x, y - 1);
+}
 
 // Called by the carving and the floods: puts (x, y) on top of the stack;
 // a push beyond n x m entries is a fault of the program.
 void pushPathCell(int x, int y);
+

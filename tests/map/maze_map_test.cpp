@@ -42,8 +42,9 @@ TEST(MazeMap, TracedThreeByTwo) {
     for (int r = 6; r <= 25; ++r) EXPECT_EQ(screenRow(r), padded("", 40)) << "row " << r;
     for (int r = 1; r <= 5; ++r)
         for (int c = 1; c <= 7; ++c)
-            if (charAt(r, c) != ' ')
+            if (charAt(r, c) != ' ') {
                 EXPECT_EQ(colorAt(r, c), r % 2 == 0 && c % 2 == 0 ? 14 : 7) << r << "," << c;
+            }
     EXPECT_EQ(console.color, 14);
 }
 
@@ -92,7 +93,9 @@ TEST(MazeMap, MapMatchesTheGridsOnTheChosenScreen) {
         EXPECT_EQ(charAt(2 * c.m + 1, 2 * maze.exitColumn), ' ');
         for (int r = 1; r <= c.rows; ++r)
             for (int col = 1; col <= c.columns; ++col)
-                if (r > 2 * c.m + 1 || col > 2 * c.n + 1) EXPECT_EQ(charAt(r, col), ' ') << r << "," << col;
+                if (r > 2 * c.m + 1 || col > 2 * c.n + 1) {
+                    EXPECT_EQ(charAt(r, col), ' ') << r << "," << col;
+                }
         if (testing::Test::HasFailure()) return;
     }
 }

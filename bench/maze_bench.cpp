@@ -1,0 +1,35 @@
+// The whole maze construction for the largest maze, from the fully walled
+// grids to the openings, at three straight-ahead probabilities.
+#include <benchmark/benchmark.h>
+
+#include "app/game_settings.h"
+#include "maze/carve_maze.h"
+#include "maze/entrance_exit.h"
+#include "maze/maze_grid.h"
+#include "maze/route_arrows.h"
+#include "platform/headless_host.h"
+
+namespace {
+
+void BM_BuildLargestMaze(benchmark::State& state) {
+    headlessReset();
+    settings.n = 39;
+    settings.m = 24;
+    settings.p = static_cast<float>(state.range(0)) / 100.0f;
+    int centiseconds = 0;
+    for (auto _ : state) {
+        // A fresh clock value each time, so every run carves another maze.
+        centiseconds = (centiseconds + 104729) % 8640000;
+        headless.centiseconds = centiseconds;
+        initMazeGrids(settings.n, settings.m);
+        carveMaze();
+        chooseEntranceAndExit();
+        markRouteToExit();
+        openEntranceAndExit();
+        benchmark::DoNotOptimize(maze.hWall.values.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BuildLargestMaze)->Arg(0)->Arg(50)->Arg(100)->ArgName("p%")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
