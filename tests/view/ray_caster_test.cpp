@@ -84,6 +84,40 @@ TEST(RayCaster, AWallNearerThanOneHundredthFillsEveryColumn) {
     }
 }
 
+TEST(RayCaster, HeightsRoundHalvesToTheEvenRow) {
+    // With cosHeading = t and sinHeading = 1 the ray of that column runs
+    // exactly along +y, so the squared distance to the wall ahead is
+    // (0.85 - y) squared. Look for a y that makes the height an exact half
+    // above an even number.
+    closedMaze(3, 3, 2);
+    const int c = 0;
+    const float t = 0.0092f * c - 1.4674f;
+    beginFrameAt(1.425f, 0.425f, Heading{t, 1.0f});
+    const float q = (t * t + 1.0f) * viewConstants.projectionSquare;
+    const float edge = 1.0f - 0.15f;
+    float found = -1;
+    int even = 0;
+    for (int k = 60; k <= 110 && found < 0; k += 2) {
+        float half = static_cast<float>(k) + 0.5f;
+        float y = edge - std::sqrt(q / (half * half));
+        for (int step = 0; step < 2000; ++step) y = std::nextafter(y, 0.0f);
+        for (int step = 0; step < 4000 && found < 0; ++step, y = std::nextafter(y, 1.0f)) {
+            float d = edge - y;
+            if (std::sqrt(q / (d * d)) == half) {
+                found = y;
+                even = k;
+            }
+        }
+    }
+    ASSERT_GE(found, 0.0f) << "no exact half found";
+
+    beginFrameAt(1.425f, found, Heading{t, 1.0f});
+    castColumn(c);
+    std::vector<ColourRun> runs = runsOf(columnOf(c));
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.back(), (ColourRun{1, 80 + even, 199})) << "height " << even << ".5";
+}
+
 // --- colours ---
 
 TEST(RayCaster, FacesAreColouredByDirectionAndParityAndFloorsByCell) {
