@@ -1,0 +1,108 @@
+// The SDL2 window host: the real keyboard, stick, clock and window behind
+// the platform core.
+#include "platform/sdl_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/font.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "platform/sdl_host_internal.h"
+
+namespace {
+
+// Without a blinking cursor a wait still wakes now and then, which costs
+// nothing measurable and keeps the window's contents fresh.
+constexpr Uint32 idleWakeMilliseconds = 500;
+
+[[noreturn]] void stopWithoutWindow(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    SDL_Quit();
+    std::exit(1);
+}
+
+bool startSdl() {
+    // Joystick and game controller come up with the video in one call, so
+    // that a stick already plugged in is seen from the start.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0) return true;
+    // A machine without a joystick service can still play on the keyboard.
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
+}
+
+void drainEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) sdlHandleEvent(event);
+}
+
+}  // namespace
+
+// --- start ---
+
+void sdlHostStart() {
+    platformReset();
+    std::string message;
+    if (!loadGlyphs(message)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        std::exit(1);
+    }
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (!startSdl())
+        stopWithoutWindow(std::string("irrgarten: cannot open a window: ") + SDL_GetError() +
+                          ". A graphical display (X11 or Wayland) is needed.");
+    if (!sdlOpenWindow(message)) stopWithoutWindow(message);
+    sdl.started = true;
+    SDL_StartTextInput();
+    sdlOpenFirstStick();
+    sdlPresentNow();
+}
+
+// --- the host boundary ---
+
+void hostPollEvents() {
+    drainEvents();
+    sdlPresentIfChanged();
+}
+
+void hostWaitEvents() {
+    sdlPresentIfChanged();
+    SDL_Event event;
+    int timeout = static_cast<int>(sdlMillisecondsToNextBlink(idleWakeMilliseconds));
+    if (SDL_WaitEventTimeout(&event, timeout)) sdlHandleEvent(event);
+    drainEvents();
+    sdlPresentIfChanged();
+}
+
+void hostPresent() {
+    drainEvents();
+    if (console.kind == ScreenKind::Graphics) sdlPaceFrame();
+    sdlPresentNow();
+}
+
+int hostTimeOfDayCentiseconds() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local;
+    localtime_r(&now.tv_sec, &local);
+    int seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    // A leap second counts as the last second of its minute.
+    if (seconds > 86399) seconds = 86399;
+    return seconds * 100 + static_cast<int>(now.tv_nsec / 10000000);
+}
+
+void hostExit(int status) {
+    // The window goes first, so the player never waits on a dead picture.
+    sdlCloseStick();
+    sdlCloseWindow();
+    SDL_Quit();
+    // The last text screen stays readable in the terminal that started us.
+    if (console.kind == ScreenKind::Text) {
+        std::string text = textScreenUtf8();
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    std::fflush(stdout);
+    std::exit(status);
+}

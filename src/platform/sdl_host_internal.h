@@ -1,0 +1,86 @@
+// The parts of the SDL2 window host, shared between its files only. Nothing
+// above the platform includes this file: the game never sees SDL.
+#pragma once
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/picture.h"
+
+// How the picture's dots spread over one axis of the window: output pixel
+// i shows dot first[i], blended with dot first[i] + 1 by weight[i] / 256.
+struct ScaleAxis {
+    int pictureLength = 0, windowLength = 0;
+    std::vector<int> first;
+    std::vector<int> weight;
+};
+
+struct SdlHost {
+    bool started = false;
+    SDL_Window* window = nullptr;
+    SDL_Surface* canvas = nullptr;  // the 4:3 area in 0xRRGGBB, ours
+    SDL_Rect area{};                // where the canvas sits in the window
+    ScaleAxis across, down;
+    Picture frame;
+    unsigned presentedVersion = ~0u;
+    bool presentedCursor = false;
+    int presentedCursorRow = 0, presentedCursorColumn = 0;
+    bool mustRedraw = true;  // the window was uncovered, resized or toggled
+    Uint32 lastFrameTicks = 0;
+    // The one stick in use: a game controller, or else a plain joystick.
+    SDL_GameController* pad = nullptr;
+    SDL_Joystick* stick = nullptr;
+    SDL_JoystickID stickId = -1;
+};
+inline SdlHost sdl;
+
+// --- sdl_video.cpp ---
+
+// Called by the host's start: the window. On failure fills message and
+// returns false.
+bool sdlOpenWindow(std::string& message);
+// Called by hostPresent and the polls: draws the current screen into the
+// window now.
+void sdlPresentNow();
+// Called by hostPresent for a new page on view: waits out the rest of the
+// display's refresh period since the last one, so frames come no faster
+// than the display shows them.
+void sdlPaceFrame();
+// Called by the polls: presents when the screen changed, the cursor blinked
+// or the window needs drawing again.
+void sdlPresentIfChanged();
+// Called by the waits: milliseconds until the line-input cursor next
+// changes, or fallback when no cursor blinks.
+Uint32 sdlMillisecondsToNextBlink(Uint32 fallback);
+// Fills axis for a picture length shown over a window length: whole-number
+// enlargement by repetition, then a smooth step down to the window length.
+void sdlScaleAxis(ScaleAxis& axis, int pictureLength, int windowLength);
+// Called on Alt+Enter and F11: desktop fullscreen on and off.
+void sdlToggleFullscreen();
+// Called by hostExit: the window goes at once.
+void sdlCloseWindow();
+
+// --- sdl_input.cpp ---
+
+// Called for every event taken from SDL's queue: keys into the key queue,
+// window events, the stick.
+void sdlHandleEvent(const SDL_Event& event);
+// The key text of a key press (empty when the key gives none or is the
+// host's own, like the fullscreen toggle). Tests call it directly.
+std::string sdlKeyText(const SDL_KeyboardEvent& key);
+// The code page 437 bytes of typed text; characters the code page lacks
+// are dropped.
+std::string sdlTypedBytes(const char* utf8);
+
+// --- sdl_joystick.cpp ---
+
+// Called at start and on device events: opens the first stick present
+// when none is in use.
+void sdlOpenFirstStick();
+// Called for joystick and controller events; returns whether it was one.
+bool sdlHandleStickEvent(const SDL_Event& event);
+// Called by hostExit and on unplugging.
+void sdlCloseStick();
+// A stick reading -32768..32767 as the game's 0..255.
+int sdlAxisReading(int value);

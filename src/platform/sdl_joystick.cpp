@@ -1,0 +1,123 @@
+// The first joystick or gamepad plugged in, as the game's joystick A.
+#include "platform/joystick.h"
+#include "platform/sdl_host_internal.h"
+
+namespace {
+
+// Our button numbers: 0 = joystick A's button 1 ("Knopf A"), 1 = its
+// button 2 ("Knopf B").
+constexpr int buttonA = 0, buttonB = 1;
+
+bool inUse() { return sdl.pad || sdl.stick; }
+
+// --- readings ---
+
+void takeCurrentReadings() {
+    if (sdl.pad) {
+        joystickSetAxis(0, sdlAxisReading(SDL_GameControllerGetAxis(sdl.pad, SDL_CONTROLLER_AXIS_LEFTX)));
+        joystickSetAxis(1, sdlAxisReading(SDL_GameControllerGetAxis(sdl.pad, SDL_CONTROLLER_AXIS_LEFTY)));
+        joystickSetButton(buttonA, SDL_GameControllerGetButton(sdl.pad, SDL_CONTROLLER_BUTTON_A));
+        joystickSetButton(buttonB, SDL_GameControllerGetButton(sdl.pad, SDL_CONTROLLER_BUTTON_B));
+        return;
+    }
+    for (int axis = 0; axis < 2 && axis < SDL_JoystickNumAxes(sdl.stick); ++axis)
+        joystickSetAxis(axis, sdlAxisReading(SDL_JoystickGetAxis(sdl.stick, axis)));
+    for (int button = 0; button < 2 && button < SDL_JoystickNumButtons(sdl.stick); ++button)
+        joystickSetButton(button, SDL_JoystickGetButton(sdl.stick, button));
+}
+
+bool openDevice(int index) {
+    if (SDL_IsGameController(index)) sdl.pad = SDL_GameControllerOpen(index);
+    // A controller SDL cannot map still works as a plain joystick.
+    sdl.stick = sdl.pad ? SDL_GameControllerGetJoystick(sdl.pad) : SDL_JoystickOpen(index);
+    if (!sdl.stick) return false;
+    sdl.stickId = SDL_JoystickInstanceID(sdl.stick);
+    takeCurrentReadings();
+    return true;
+}
+
+// --- events of the stick in use ---
+
+bool handlePadEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_CONTROLLERAXISMOTION:
+        if (event.caxis.which != sdl.stickId) return true;
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) joystickSetAxis(0, sdlAxisReading(event.caxis.value));
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) joystickSetAxis(1, sdlAxisReading(event.caxis.value));
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        if (event.cbutton.which != sdl.stickId) return true;
+        bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+        if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) joystickSetButton(buttonA, down);
+        if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B) joystickSetButton(buttonB, down);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool handlePlainStickEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_JOYAXISMOTION:
+        // A game controller's raw axes are read through its mapping instead.
+        if (sdl.pad || event.jaxis.which != sdl.stickId) return true;
+        if (event.jaxis.axis < 2) joystickSetAxis(event.jaxis.axis, sdlAxisReading(event.jaxis.value));
+        return true;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        if (sdl.pad || event.jbutton.which != sdl.stickId) return true;
+        if (event.jbutton.button < 2)
+            joystickSetButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
+        return true;
+    default: return false;
+    }
+}
+
+void handleRemoval(SDL_JoystickID which) {
+    if (!inUse() || which != sdl.stickId) return;
+    sdlCloseStick();
+    // The axes keep their last reading; nothing stays held.
+    joystickReleaseAll();
+    sdlOpenFirstStick();
+}
+
+}  // namespace
+
+// --- the host's side ---
+
+int sdlAxisReading(int value) { return (value + 32768) * 255 / 65535; }
+
+void sdlOpenFirstStick() {
+    if (inUse() || !SDL_WasInit(SDL_INIT_JOYSTICK)) return;
+    int count = SDL_NumJoysticks();
+    for (int index = 0; index < count; ++index)
+        if (openDevice(index)) return;
+}
+
+void sdlCloseStick() {
+    if (sdl.pad)
+        SDL_GameControllerClose(sdl.pad);
+    else if (sdl.stick)
+        SDL_JoystickClose(sdl.stick);
+    sdl.pad = nullptr;
+    sdl.stick = nullptr;
+    sdl.stickId = -1;
+}
+
+bool sdlHandleStickEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_JOYDEVICEADDED:
+    case SDL_CONTROLLERDEVICEADDED:
+        sdlOpenFirstStick();
+        return true;
+    case SDL_JOYDEVICEREMOVED:
+        handleRemoval(event.jdevice.which);
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        handleRemoval(event.cdevice.which);
+        return true;
+    default: break;
+    }
+    return handlePadEvent(event) || handlePlainStickEvent(event);
+}

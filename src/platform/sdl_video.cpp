@@ -1,0 +1,238 @@
+// The window: the current screen as a 4:3 picture, letterboxed and crisp.
+//
+// The picture is scaled here and written into the window's own frame
+// buffer, not drawn through an accelerated renderer: a blinking cursor then
+// updates only its own cell, so a program waiting at the line input costs
+// next to nothing, and no graphics driver is loaded into the game.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/console.h"
+#include "platform/sdl_host_internal.h"
+
+namespace {
+
+constexpr int baseWidth = 640, baseHeight = 480;
+// The VGA cursor blinks every 16 frames at 70 Hz: about 114 ms on, 114 off.
+constexpr Uint32 blinkHalfPeriod = 114;
+constexpr int fallbackRefreshRate = 60;
+
+// --- window size ---
+
+// The largest multiple of 640 x 480 that fits the desktop.
+void defaultWindowSize(int& width, int& height) {
+    SDL_Rect usable;
+    int factor = 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        factor = std::max(1, std::min(usable.w / baseWidth, usable.h / baseHeight));
+    width = baseWidth * factor;
+    height = baseHeight * factor;
+}
+
+// The largest 4:3 rectangle in the middle of the window.
+SDL_Rect pictureArea(const SDL_Surface* window) {
+    SDL_Rect area;
+    area.w = std::max(1, std::min(window->w, window->h * 4 / 3));
+    area.h = std::max(1, area.w * 3 / 4);
+    area.x = (window->w - area.w) / 2;
+    area.y = (window->h - area.h) / 2;
+    return area;
+}
+
+bool cursorPhaseOn() {
+    return console.lineInputActive && (SDL_GetTicks() / blinkHalfPeriod) % 2 == 0;
+}
+
+// --- scaling ---
+
+// a and b mixed, weight of b out of 256, per 0xRRGGBB channel.
+uint32_t mix(uint32_t a, uint32_t b, int weight) {
+    if (weight == 0) return a;
+    uint32_t keep = 256 - weight, take = weight;
+    uint32_t redBlue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * take) >> 8) & 0xFF00FF;
+    uint32_t green = (((a & 0x00FF00) * keep + (b & 0x00FF00) * take) >> 8) & 0x00FF00;
+    return redBlue | green;
+}
+
+uint32_t sampleRow(const uint32_t* row, int x) {
+    int first = sdl.across.first[x];
+    int weight = sdl.across.weight[x];
+    return weight == 0 ? row[first] : mix(row[first], row[first + 1], weight);
+}
+
+// Scales the picture into the canvas over the rectangle r (canvas
+// coordinates).
+void scaleInto(const SDL_Rect& r) {
+    const Picture& picture = sdl.frame;
+    auto* canvas = static_cast<uint8_t*>(sdl.canvas->pixels);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(canvas + y * sdl.canvas->pitch);
+        int first = sdl.down.first[y];
+        int weight = sdl.down.weight[y];
+        const uint32_t* upper = picture.pixels.data() + first * picture.width;
+        const uint32_t* lower = weight == 0 ? upper : upper + picture.width;
+        for (int x = r.x; x < r.x + r.w; ++x)
+            out[x] = mix(sampleRow(upper, x), sampleRow(lower, x), weight);
+    }
+}
+
+// Returns false when there is nothing to draw into; sets moved when the
+// picture's place or size in the window changed.
+bool prepareCanvas(const SDL_Surface* window, bool& moved) {
+    SDL_Rect area = pictureArea(window);
+    moved = area.x != sdl.area.x || area.y != sdl.area.y || area.w != sdl.area.w ||
+            area.h != sdl.area.h || sdl.across.pictureLength != sdl.frame.width ||
+            sdl.down.pictureLength != sdl.frame.height;
+    if (!sdl.canvas || sdl.canvas->w != area.w || sdl.canvas->h != area.h) {
+        if (sdl.canvas) SDL_FreeSurface(sdl.canvas);
+        sdl.canvas = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGB888);
+        if (!sdl.canvas) return false;
+    }
+    sdl.area = area;
+    if (sdl.across.pictureLength != sdl.frame.width || sdl.across.windowLength != area.w)
+        sdlScaleAxis(sdl.across, sdl.frame.width, area.w);
+    if (sdl.down.pictureLength != sdl.frame.height || sdl.down.windowLength != area.h)
+        sdlScaleAxis(sdl.down, sdl.frame.height, area.h);
+    return true;
+}
+
+// The canvas pixels that show the line-input cursor's cell, with a pixel
+// of margin for the smooth step.
+SDL_Rect cursorCellOnCanvas() {
+    int cellWidth = sdl.frame.width / console.columns;
+    int cellHeight = sdl.frame.height / console.rows;
+    int left = (console.cursorColumn - 1) * cellWidth, top = (console.cursorRow - 1) * cellHeight;
+    auto toCanvas = [](int dot, int pictureLength, int canvasLength) {
+        return static_cast<int>(static_cast<long>(dot) * canvasLength / pictureLength);
+    };
+    int x0 = std::max(0, toCanvas(left, sdl.frame.width, sdl.canvas->w) - 2);
+    int x1 = std::min(sdl.canvas->w, toCanvas(left + cellWidth, sdl.frame.width, sdl.canvas->w) + 2);
+    int y0 = std::max(0, toCanvas(top, sdl.frame.height, sdl.canvas->h) - 2);
+    int y1 = std::min(sdl.canvas->h, toCanvas(top + cellHeight, sdl.frame.height, sdl.canvas->h) + 2);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Copies the rectangle r of the canvas into the window and shows it.
+void showCanvasPart(SDL_Surface* window, SDL_Rect r) {
+    SDL_Rect target{sdl.area.x + r.x, sdl.area.y + r.y, r.w, r.h};
+    SDL_BlitSurface(sdl.canvas, &r, window, &target);
+    SDL_UpdateWindowSurfaceRects(sdl.window, &target, 1);
+}
+
+}  // namespace
+
+// --- window ---
+
+bool sdlOpenWindow(std::string& message) {
+    // The window's frame buffer is written directly; SDL would otherwise
+    // put an accelerated renderer behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    int width, height;
+    defaultWindowSize(width, height);
+    sdl.window = SDL_CreateWindow("Irrgarten", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sdl.window || !SDL_GetWindowSurface(sdl.window)) {
+        message = std::string("irrgarten: cannot open a window: ") + SDL_GetError() +
+                  ". A graphical display (X11 or Wayland) is needed.";
+        return false;
+    }
+    SDL_SetWindowMinimumSize(sdl.window, 320, 240);
+    return true;
+}
+
+void sdlToggleFullscreen() {
+    bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl.mustRedraw = true;
+}
+
+void sdlCloseWindow() {
+    if (sdl.canvas) SDL_FreeSurface(sdl.canvas);
+    if (sdl.window) SDL_DestroyWindow(sdl.window);
+    sdl.canvas = nullptr;
+    sdl.window = nullptr;
+}
+
+// --- scaling ---
+
+void sdlScaleAxis(ScaleAxis& axis, int pictureLength, int windowLength) {
+    axis.pictureLength = pictureLength;
+    axis.windowLength = windowLength;
+    axis.first.assign(windowLength, 0);
+    axis.weight.assign(windowLength, 0);
+    int factor = std::max(1, (windowLength + pictureLength - 1) / pictureLength);
+    int enlarged = pictureLength * factor;
+    for (int i = 0; i < windowLength; ++i) {
+        // The window pixel's centre on the enlarged picture, in its texels.
+        float u = (static_cast<float>(i) + 0.5f) * static_cast<float>(enlarged) /
+                      static_cast<float>(windowLength) - 0.5f;
+        int texel = static_cast<int>(std::floor(u));
+        float fraction = u - static_cast<float>(texel);
+        int left = std::clamp(texel, 0, enlarged - 1), right = std::clamp(texel + 1, 0, enlarged - 1);
+        int dotLeft = left / factor, dotRight = right / factor;
+        axis.first[i] = dotLeft;
+        axis.weight[i] = dotLeft == dotRight ? 0 : static_cast<int>(std::lround(fraction * 256.0f));
+        if (axis.weight[i] == 256) {
+            axis.first[i] = dotRight;
+            axis.weight[i] = 0;
+        }
+    }
+}
+
+// --- presenting ---
+
+void sdlPresentNow() {
+    if (!sdl.window) return;
+    SDL_Surface* window = SDL_GetWindowSurface(sdl.window);
+    if (!window) return;
+    bool cursor = cursorPhaseOn();
+    // Only a blink: the rest of the window already shows this screen.
+    bool onlyCursor = !sdl.mustRedraw && sdl.presentedVersion == console.version &&
+                      console.kind == ScreenKind::Text && sdl.presentedCursor != cursor &&
+                      sdl.presentedCursorRow == console.cursorRow &&
+                      sdl.presentedCursorColumn == console.cursorColumn;
+    renderScreen(sdl.frame, cursor);
+    sdl.presentedVersion = console.version;
+    sdl.presentedCursor = cursor;
+    sdl.presentedCursorRow = console.cursorRow;
+    sdl.presentedCursorColumn = console.cursorColumn;
+    bool moved = false;
+    if (!prepareCanvas(window, moved)) return;
+    if (onlyCursor && !moved) {
+        SDL_Rect cell = cursorCellOnCanvas();
+        scaleInto(cell);
+        showCanvasPart(window, cell);
+        return;
+    }
+    sdl.mustRedraw = false;
+    scaleInto(SDL_Rect{0, 0, sdl.canvas->w, sdl.canvas->h});
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+    SDL_Rect all{0, 0, sdl.canvas->w, sdl.canvas->h};
+    SDL_Rect target{sdl.area.x, sdl.area.y, all.w, all.h};
+    SDL_BlitSurface(sdl.canvas, &all, window, &target);
+    SDL_UpdateWindowSurface(sdl.window);
+}
+
+void sdlPresentIfChanged() {
+    bool cursorMoved = console.lineInputActive && (sdl.presentedCursorRow != console.cursorRow ||
+                                                   sdl.presentedCursorColumn != console.cursorColumn);
+    if (sdl.mustRedraw || sdl.presentedVersion != console.version ||
+        sdl.presentedCursor != cursorPhaseOn() || cursorMoved)
+        sdlPresentNow();
+}
+
+void sdlPaceFrame() {
+    SDL_DisplayMode mode;
+    int rate = fallbackRefreshRate;
+    if (sdl.window && SDL_GetWindowDisplayMode(sdl.window, &mode) == 0 && mode.refresh_rate > 0)
+        rate = mode.refresh_rate;
+    Uint32 period = 1000 / static_cast<Uint32>(rate);
+    Uint32 elapsed = SDL_GetTicks() - sdl.lastFrameTicks;
+    if (elapsed < period) SDL_Delay(period - elapsed);
+    sdl.lastFrameTicks = SDL_GetTicks();
+}
+
+Uint32 sdlMillisecondsToNextBlink(Uint32 fallback) {
+    if (!console.lineInputActive) return fallback;
+    return blinkHalfPeriod - SDL_GetTicks() % blinkHalfPeriod;
+}
