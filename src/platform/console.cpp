@@ -85,6 +85,7 @@ void setTextMode(int columns, int rows) {
     bool known = (columns == 40 && rows == 25) || (columns == 80 && rows == 25) ||
                  (columns == 80 && rows == 50);
     if (!known) illegalFunctionCall();
+    noteScreenWillChange();
     console.kind = ScreenKind::Text;
     console.columns = columns;
     console.rows = rows;

@@ -64,3 +64,10 @@ std::string cp437ToUtf8(std::string_view bytes);
 
 // Called after every change of what is on view.
 inline void markDisplayChanged() { ++console.version; }
+
+// Set by a host that records what was on view (the scripted host); called by
+// the core just before another screen or page replaces the one on view.
+inline void (*screenWillChange)() = nullptr;
+inline void noteScreenWillChange() {
+    if (screenWillChange) screenWillChange();
+}

@@ -47,6 +47,7 @@ int pixelBlockBytes(int width, int height) {
 void setGraphicsMode(int activePage, int visiblePage) {
     checkPage(activePage);
     checkPage(visiblePage);
+    noteScreenWillChange();
     std::memset(graphics.pages, 0, sizeof graphics.pages);
     graphics.activePage = activePage;
     graphics.visiblePage = visiblePage;
@@ -65,6 +66,7 @@ void setPages(int activePage, int visiblePage) {
     checkPage(activePage);
     checkPage(visiblePage);
     bool shown = visiblePage != graphics.visiblePage;
+    if (shown) noteScreenWillChange();
     graphics.activePage = activePage;
     graphics.visiblePage = visiblePage;
     if (shown) {

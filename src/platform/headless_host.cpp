@@ -1,5 +1,6 @@
 #include "platform/headless_host.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics.h"
@@ -50,7 +51,23 @@ void hostWaitEvents() {
         throw HeadlessStop{-1, true};
 }
 
-void hostPresent() { headlessSnapshot(); }
+// A page that becomes visible is recorded at once, unless it is still
+// blank: the cleared page shown before the first picture is painted is no
+// picture of its own.
+void hostPresent() {
+    headless.shownVersion = console.version;
+    bool blank = console.kind == ScreenKind::Graphics &&
+                 std::all_of(visiblePixels(), visiblePixels() + pageSize, [](uint8_t p) { return p == 0; });
+    if (!blank) headlessSnapshot();
+}
+
+namespace {
+// What was painted on the screen while it was on view (the sky and ground,
+// the calibration screen) is recorded before something else replaces it.
+void recordBeforeChange() {
+    if (console.version != headless.shownVersion) headlessSnapshot();
+}
+}  // namespace
 
 int hostTimeOfDayCentiseconds() { return headless.centiseconds; }
 
@@ -61,11 +78,14 @@ void hostExit(int status) { throw HeadlessStop{status, false}; }
 void headlessReset() {
     platformReset();
     headless = HeadlessHost{};
+    screenWillChange = recordBeforeChange;
 }
 
 RunResult headlessRun(const std::function<int()>& entry) {
     try {
-        return RunResult{entry(), false};
+        RunResult result{entry(), false};
+        headlessSnapshot();
+        return result;
     } catch (const HeadlessStop& stop) {
         headlessSnapshot();
         return RunResult{stop.status, stop.starved};

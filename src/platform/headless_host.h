@@ -32,6 +32,7 @@ struct HeadlessHost {
     bool renderPictures = false;   // with record: also the picture a window shows
     std::vector<Snapshot> snapshots;
     unsigned snapshotVersion = ~0u;
+    unsigned shownVersion = ~0u;   // console.version when the screen was shown
     long waitsWithoutInput = 0;
     long maxIdleWaits = 100000;    // a hook that never feeds input stops here
     // A game that polls without waiting (the joystick steps) and never gets
