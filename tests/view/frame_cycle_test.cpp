@@ -119,11 +119,11 @@ TEST_F(FrameCycle, OnlyFinishedPagesComeIntoView) {
     headlessSnapshot();
     headless.snapshots.clear();
     drawFrame();
-    // The blank page 0 while page 1 is drawn, then page 1 complete.
-    ASSERT_EQ(headless.snapshots.size(), 2u);
-    EXPECT_EQ(headless.snapshots[0].page, std::vector<uint8_t>(pageSize, 0));
-    EXPECT_EQ(headless.snapshots[1].page, pageCopy(1));
-    EXPECT_NE(headless.snapshots[1].page, pageCopy(backgroundPage));
+    // The blank page 0 is on view while page 1 is drawn, but a blank page is
+    // no picture of its own; then page 1 comes into view complete.
+    ASSERT_EQ(headless.snapshots.size(), 1u);
+    EXPECT_EQ(headless.snapshots[0].page, pageCopy(1));
+    EXPECT_NE(headless.snapshots[0].page, pageCopy(backgroundPage));
 }
 
 TEST_F(FrameCycle, APendingMessageIsDrawnIntoOneFrameOnly) {
