@@ -25,12 +25,28 @@ constexpr Uint32 idleWakeMilliseconds = 500;
     std::exit(1);
 }
 
+// SDL falls back to drivers that show nothing when there is no display;
+// those count only when asked for by name.
+bool showsNothing() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !asked || name != asked;
+}
+
 bool startSdl() {
     // Joystick and game controller come up with the video in one call, so
     // that a stick already plugged in is seen from the start.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0) return true;
+    bool up = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
     // A machine without a joystick service can still play on the keyboard.
-    return SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (!up) up = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (up && showsNothing()) {
+        SDL_SetError("no display found");
+        return false;
+    }
+    return up;
 }
 
 void drainEvents() {
