@@ -10,6 +10,13 @@ constexpr int buttonA = 0, buttonB = 1;
 
 bool inUse() { return sdl.pad || sdl.stick; }
 
+// Whether an event comes from the stick in use while it is still plugged
+// in: SDL recentres a stick as it goes away, and the game is to keep the
+// last real reading instead.
+bool fromStickInUse(SDL_JoystickID which) {
+    return inUse() && which == sdl.stickId && SDL_JoystickGetAttached(sdl.stick);
+}
+
 // --- readings ---
 
 void takeCurrentReadings() {
@@ -41,13 +48,13 @@ bool openDevice(int index) {
 bool handlePadEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_CONTROLLERAXISMOTION:
-        if (event.caxis.which != sdl.stickId) return true;
+        if (!fromStickInUse(event.caxis.which)) return true;
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) joystickSetAxis(0, sdlAxisReading(event.caxis.value));
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) joystickSetAxis(1, sdlAxisReading(event.caxis.value));
         return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-        if (event.cbutton.which != sdl.stickId) return true;
+        if (!fromStickInUse(event.cbutton.which)) return true;
         bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
         if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) joystickSetButton(buttonA, down);
         if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B) joystickSetButton(buttonB, down);
@@ -61,12 +68,12 @@ bool handlePlainStickEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_JOYAXISMOTION:
         // A game controller's raw axes are read through its mapping instead.
-        if (sdl.pad || event.jaxis.which != sdl.stickId) return true;
+        if (sdl.pad || !fromStickInUse(event.jaxis.which)) return true;
         if (event.jaxis.axis < 2) joystickSetAxis(event.jaxis.axis, sdlAxisReading(event.jaxis.value));
         return true;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
-        if (sdl.pad || event.jbutton.which != sdl.stickId) return true;
+        if (sdl.pad || !fromStickInUse(event.jbutton.which)) return true;
         if (event.jbutton.button < 2)
             joystickSetButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
         return true;

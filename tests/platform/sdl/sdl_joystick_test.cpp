@@ -1,0 +1,171 @@
+// The window host's stick: SDL's virtual devices plugged in while the game
+// runs, moved, pressed and pulled out again.
+#include <gtest/gtest.h>
+
+#include "platform/host.h"
+#include "platform/joystick.h"
+#include "sdl_host_fixture.h"
+
+namespace {
+
+class SdlStick : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startTestHost();
+        ASSERT_TRUE(SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER));
+        joystick = JoystickState{};
+    }
+    void TearDown() override {
+        if (device >= 0) SDL_JoystickDetachVirtual(device);
+        hostPollEvents();
+    }
+
+    // A gamepad SDL maps as a game controller: left stick and A, B.
+    void plugInGamepad() {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "test gamepad";
+        attach(desc);
+    }
+    // A joystick SDL has no mapping for.
+    void plugInPlainStick() {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_FLIGHT_STICK;
+        desc.naxes = 3;
+        desc.nbuttons = 4;
+        desc.name = "test flight stick";
+        attach(desc);
+    }
+    void attach(const SDL_VirtualJoystickDesc& desc) {
+        device = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        hostPollEvents();  // the device-added event
+        ASSERT_NE(sdl.stick, nullptr);
+        virtualStick = SDL_JoystickFromInstanceID(sdl.stickId);
+        ASSERT_NE(virtualStick, nullptr);
+    }
+    void unplug() {
+        ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+        device = -1;
+        hostPollEvents();
+    }
+    void setAxis(int axis, int value) {
+        SDL_JoystickSetVirtualAxis(virtualStick, axis, static_cast<Sint16>(value));
+    }
+    void setButton(int button, bool down) {
+        SDL_JoystickSetVirtualButton(virtualStick, button, down ? 1 : 0);
+    }
+
+    int device = -1;
+    SDL_Joystick* virtualStick = nullptr;
+};
+
+TEST(SdlStickReading, AxisRangeMapsLinearlyOntoTheGameRange) {
+    EXPECT_EQ(sdlAxisReading(-32768), 0);
+    EXPECT_EQ(sdlAxisReading(32767), 255);
+    EXPECT_EQ(sdlAxisReading(0), 127);
+    EXPECT_EQ(sdlAxisReading(-16384), 63);
+    EXPECT_EQ(sdlAxisReading(16384), 191);
+}
+
+// --- a gamepad ---
+
+TEST_F(SdlStick, GamepadPluggedInLaterGivesLeftStickAndButtonsAB) {
+    EXPECT_EQ(joystickAxis(0), 0);  // nothing plugged in yet
+    plugInGamepad();
+    EXPECT_NE(sdl.pad, nullptr);
+    setAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    setAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    setAxis(SDL_CONTROLLER_AXIS_RIGHTX, -32768);  // the other stick is not ours
+    EXPECT_EQ(joystickAxis(0), 255);
+    EXPECT_EQ(joystickAxis(1), 0);
+    setAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    setAxis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    EXPECT_EQ(joystickAxis(0), 0);
+    EXPECT_EQ(joystickAxis(1), 255);
+
+    // A short press of A between two reads is reported once.
+    setButton(SDL_CONTROLLER_BUTTON_A, true);
+    hostPollEvents();
+    setButton(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(joystickButton(1), 0);   // already up again
+    EXPECT_EQ(joystickButton(0), -1);  // but the press was seen
+    EXPECT_EQ(joystickButton(0), 0);
+    EXPECT_EQ(joystickButton(4), 0);
+
+    // B is "Knopf B": held and latched apart from A; X is nobody's.
+    setButton(SDL_CONTROLLER_BUTTON_X, true);
+    setButton(SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_EQ(joystickButton(5), -1);
+    EXPECT_EQ(joystickButton(1), 0);
+    EXPECT_EQ(joystickButton(4), -1);
+    EXPECT_EQ(joystickButton(4), 0);
+    EXPECT_EQ(joystickButton(0), 0);
+}
+
+TEST_F(SdlStick, UnpluggingReleasesTheButtonsAndKeepsTheAxes) {
+    plugInGamepad();
+    setAxis(SDL_CONTROLLER_AXIS_LEFTX, 16384);
+    setButton(SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_EQ(joystickAxis(0), 191);
+    EXPECT_EQ(joystickButton(5), -1);
+    joystickButton(4);
+    unplug();
+    EXPECT_EQ(sdl.stick, nullptr);
+    EXPECT_EQ(joystickButton(5), 0);
+    EXPECT_EQ(joystickButton(4), 0);
+    EXPECT_EQ(joystickAxis(0), 191);
+    EXPECT_EQ(joystickAxis(1), joystick.axes[1]);
+    hostPollEvents();  // nothing to read from, no harm
+}
+
+// --- any other joystick ---
+
+TEST_F(SdlStick, PlainJoystickGivesItsFirstTwoAxesAndButtons) {
+    plugInPlainStick();
+    EXPECT_EQ(sdl.pad, nullptr);
+    setAxis(0, -32768);
+    setAxis(1, 32767);
+    setAxis(2, 0);
+    EXPECT_EQ(joystickAxis(0), 0);
+    EXPECT_EQ(joystickAxis(1), 255);
+    setButton(2, true);  // a third button is nobody's
+    EXPECT_EQ(joystickButton(0), 0);
+    setButton(0, true);
+    EXPECT_EQ(joystickButton(0), -1);
+    EXPECT_EQ(joystickButton(1), -1);
+    setButton(1, true);
+    EXPECT_EQ(joystickButton(5), -1);
+    EXPECT_EQ(joystickButton(4), -1);
+}
+
+TEST_F(SdlStick, TheFirstDevicePluggedInStaysInUse) {
+    plugInPlainStick();
+    SDL_JoystickID first = sdl.stickId;
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    int second = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(second, 0);
+    SDL_Joystick* secondStick = SDL_JoystickOpen(second);
+    hostPollEvents();
+    EXPECT_EQ(sdl.stickId, first);
+    SDL_JoystickSetVirtualButton(secondStick, SDL_CONTROLLER_BUTTON_A, 1);
+    EXPECT_EQ(joystickButton(0), 0);
+    // Once the first goes, the one still plugged in takes over.
+    unplug();
+    EXPECT_EQ(sdl.stickId, SDL_JoystickInstanceID(secondStick));
+    SDL_JoystickClose(secondStick);
+    device = second;
+}
+
+}  // namespace
