@@ -216,9 +216,13 @@ void sdlPresentNow() {
 void sdlPresentIfChanged() {
     bool cursorMoved = console.lineInputActive && (sdl.presentedCursorRow != console.cursorRow ||
                                                    sdl.presentedCursorColumn != console.cursorColumn);
-    if (sdl.mustRedraw || sdl.presentedVersion != console.version ||
-        sdl.presentedCursor != cursorPhaseOn() || cursorMoved)
-        sdlPresentNow();
+    bool changed = sdl.presentedVersion != console.version;
+    if (!changed && !sdl.mustRedraw && sdl.presentedCursor == cursorPhaseOn() && !cursorMoved)
+        return;
+    // A loop that redraws on every poll runs at the display's pace, as it
+    // would behind a display that waits for its refresh.
+    if (changed) sdlPaceFrame();
+    sdlPresentNow();
 }
 
 void sdlPaceFrame() {
