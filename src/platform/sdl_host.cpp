@@ -19,6 +19,14 @@ namespace {
 // nothing measurable and keeps the window's contents fresh.
 constexpr Uint32 idleWakeMilliseconds = 500;
 
+// The calibration screen reads the stick as fast as it can, and a stick at
+// rest changes nothing. After this many polls without a new picture, a poll
+// gives the processor back for two milliseconds (less if input comes), which
+// no player notices; the joystick walk shows a picture every five polls and
+// never rests.
+constexpr int busyPollsBeforeRest = 12;
+int pollsSincePicture = 0;
+
 [[noreturn]] void stopWithoutWindow(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
     SDL_Quit();
@@ -80,7 +88,13 @@ void sdlHostStart() {
 
 void hostPollEvents() {
     drainEvents();
+    unsigned shownBefore = sdl.presentedVersion;
     sdlPresentIfChanged();
+    if (sdl.presentedVersion != shownBefore) pollsSincePicture = 0;
+    if (++pollsSincePicture < busyPollsBeforeRest) return;
+    pollsSincePicture = 0;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 2)) sdlHandleEvent(event);
 }
 
 void hostWaitEvents() {
@@ -96,6 +110,7 @@ void hostPresent() {
     drainEvents();
     if (console.kind == ScreenKind::Graphics) sdlPaceFrame();
     sdlPresentNow();
+    pollsSincePicture = 0;
 }
 
 int hostTimeOfDayCentiseconds() {
