@@ -21,9 +21,8 @@ constexpr Uint32 idleWakeMilliseconds = 500;
 
 // The calibration screen reads the stick as fast as it can, and a stick at
 // rest changes nothing. After this many polls without a new picture, a poll
-// gives the processor back for two milliseconds (less if input comes), which
-// no player notices; the joystick walk shows a picture every five polls and
-// never rests.
+// gives the processor back for two milliseconds, which no player notices;
+// the joystick walk shows a picture every five polls and never rests.
 constexpr int busyPollsBeforeRest = 12;
 int pollsSincePicture = 0;
 
@@ -93,8 +92,8 @@ void hostPollEvents() {
     if (sdl.presentedVersion != shownBefore) pollsSincePicture = 0;
     if (++pollsSincePicture < busyPollsBeforeRest) return;
     pollsSincePicture = 0;
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 2)) sdlHandleEvent(event);
+    SDL_Delay(2);
+    drainEvents();
 }
 
 void hostWaitEvents() {
