@@ -3,8 +3,9 @@
  * As soon as the game has SDL's joystick subsystem up, an SDL virtual
  * gamepad (two axes, buttons A and B) is attached, and a thread reads
  * commands from the FIFO named by WINDOW_TEST_JOYSTICK_FIFO, one a line:
- *     axis N VALUE      N = 0 (x) or 1 (y), VALUE -32768 .. 32767
- *     button N 0|1      N = 0 (A) or 1 (B)
+ *     axis N VALUE [MS]  N = 0 (x) or 1 (y), VALUE -32768 .. 32767; with
+ *                        MS, the stick glides there over MS milliseconds
+ *     button N 0|1       N = 0 (A) or 1 (B)
  * The game cannot tell it from a gamepad plugged in at start. */
 #define _GNU_SOURCE
 #include <SDL.h>
@@ -16,6 +17,22 @@
 
 static SDL_Joystick* stick;
 static int attached;
+static int axisNow[2];
+
+/* The game rebuilds a wide count from readings of 0 .. 255 that may wrap,
+ * so a sweep must pass every reading on the way: one reading (256 units)
+ * every millisecond or slower, as the glide's time allows. */
+static void moveAxis(int axis, int value, int milliseconds) {
+    if (axis < 0 || axis > 1) return;
+    int from = axisNow[axis];
+    int steps = milliseconds > 0 ? (abs(value - from) + 255) / 256 : 0;
+    for (int step = 1; step <= steps; ++step) {
+        SDL_JoystickSetVirtualAxis(stick, axis, (Sint16)(from + (long)(value - from) * step / steps));
+        SDL_Delay((Uint32)(milliseconds / steps > 0 ? milliseconds / steps : 1));
+    }
+    SDL_JoystickSetVirtualAxis(stick, axis, (Sint16)value);
+    axisNow[axis] = value;
+}
 
 static void say(const char* what, const char* detail) {
     fprintf(stderr, "joystick_shim: %s%s\n", what, detail ? detail : "");
@@ -30,15 +47,15 @@ static void* readCommands(void* fifoPath) {
     char line[128];
     while (fgets(line, sizeof line, fifo)) {
         char kind[16];
-        int index = 0, value = 0;
-        if (sscanf(line, "%15s %d %d", kind, &index, &value) != 3) {
+        int index = 0, value = 0, milliseconds = 0;
+        if (sscanf(line, "%15s %d %d %d", kind, &index, &value, &milliseconds) < 3) {
             say("bad command: ", line);
             continue;
         }
         /* SDL locks its joystick list around these calls, so they are safe
          * beside the game's own event pumping. */
         if (strcmp(kind, "axis") == 0)
-            SDL_JoystickSetVirtualAxis(stick, index, (Sint16)value);
+            moveAxis(index, value, milliseconds);
         else if (strcmp(kind, "button") == 0)
             SDL_JoystickSetVirtualButton(stick, index, (Uint8)(value != 0));
         else

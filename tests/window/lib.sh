@@ -118,14 +118,19 @@ start_game() {
         sleep 0.1
         waited=$((waited + 1))
     done
-    local mapped lit
-    read -r game_pid mapped lit _ <"$work/$name.launch"
+    local mapped lit lit_window listed candidate
+    read -r game_pid mapped lit lit_window <"$work/$name.launch"
     if [ "$lit" -lt 0 ]; then
         say "$name: no prompt on view within a minute"
+        window_dump_stacks "$name"
         return 1
     fi
     startup_ms=$lit
-    window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
+    listed=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid")
+    window=$(echo "$listed" | head -n 1)
+    for candidate in $listed; do  # the one that shows the prompt, if several
+        [ "$candidate" -eq $((lit_window)) ] && window=$candidate
+    done
     if [ -z "$window" ]; then
         say "$name: xdotool finds no window of process $game_pid"
         return 1
@@ -136,6 +141,13 @@ start_game() {
     }
 }
 
+# Where a stuck game stands, for the log: its threads' stacks.
+window_dump_stacks() {
+    command -v gdb >/dev/null || return 0
+    timeout 60 gdb -p "$game_pid" -batch -ex 'thread apply all bt' >"$work/$1.stacks" 2>&1
+    say "  the game's threads are in $work/$1.stacks"
+}
+
 # wait_game_end [SECONDS]: waits for the game to end; sets game_status.
 wait_game_end() {
     local limit=$((${1:-30} * 10)) waited=0
@@ -143,6 +155,7 @@ wait_game_end() {
         if [ "$waited" -ge "$limit" ]; then
             say "$current: the game did not end; last picture in $work/$current-hung.png"
             capture "$current-hung" 2>/dev/null
+            window_dump_stacks "$current"
             window_stop_game
             return 1
         fi

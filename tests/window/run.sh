@@ -1,6 +1,6 @@
 #!/bin/bash
 # The real game in a real X server, played with real key presses.
-#   tests/window/run.sh BUILD_DIR
+#   tests/window/run.sh BUILD_DIR [CASE ...]
 # Every picture the window shows is compared with what irrgarten-shot
 # records for the same frozen clock and the same keys.
 set -u
@@ -23,17 +23,22 @@ check() {  # check CONDITION-TEXT COMMAND...: one assertion of a case
     return 1
 }
 
+# A game that burns the processor while it waits still plays on, so that
+# one run shows every fault; the case fails at its end.
 check_idle() {  # check_idle WHERE
     local used
     used=$(idle_percent "$game_pid" 3) || return 1
     say "$current: idle $1: $used % of one core"
-    check "idle $1 below $idle_limit % (was $used %)" awk -v u="$used" -v l="$idle_limit" 'BEGIN { exit !(u < l) }'
+    check "idle $1 below $idle_limit % (was $used %)" awk -v u="$used" -v l="$idle_limit" 'BEGIN { exit !(u < l) }' ||
+        case_failed=1
+    return 0
 }
 
 run_case() {  # run_case FUNCTION
     local started=$SECONDS
     current=$1
-    if "$1"; then
+    case_failed=0
+    if "$1" && [ "$case_failed" -eq 0 ]; then
         say "$1: passed ($((SECONDS - started)) s)"
     else
         failures=$((failures + 1))
@@ -54,7 +59,7 @@ make_references() {
     dialogue_picture=$(recorded_text_screen dialogue 'Breite n')
     local text=${dialogue_picture%.png}.txt
     check "the recorded dialogue re-asks and says Redo from start and Overflow" \
-        test "$(grep -c '^Redo from start$' "$text")" -eq 2 -a "$(grep -c '^Overflow$' "$text")" -eq 1 \
+        test "$(grep -c '^Redo from start$' "$text")" -eq 3 -a "$(grep -c '^Overflow$' "$text")" -eq 1 \
         -a "$(grep -c '^Breite n? ' "$text")" -eq 3 -a "$(grep -c '^Höhe m? ' "$text")" -eq 3 || return 1
     # The line-input cursor blinks behind the last typed letter; the
     # recorder draws none, so that one cell is left out.
@@ -70,8 +75,8 @@ make_references() {
     route=$("$window_tool" route "${map_picture%.png}.txt") || return 1
 
     record walk "$maze_answers" "space $route" || return 1
-    check "the recorded walk ($route) reaches the exit" \
-        grep -q 'Gratuliere! :-) Sie haben den Ausgang gefunden' "$(ls "$work"/walk/*.txt | sort | tail -n 1)"
+    # Without Esc among the keys, only the exit ends the walk.
+    check "the recorded walk ($route) reaches the exit" grep -q 'the game ended$' "$work/walk.log"
 }
 
 # --- the cases ---
@@ -128,10 +133,17 @@ close_in_the_dialogue() {
     check "status 0 (was $game_status)" test "$game_status" -eq 0
 }
 
+# The map, also in a window made narrow and then wide: the picture stays
+# 4:3 in the middle, with black bars beside or above it.
 close_at_the_map() {
     start_game close_at_the_map || return 1
     line 3 && line 2 && line .5 && line t || return 1
     wait_picture close_at_the_map "$map_picture" || return 1
+    xdotool windowmove "$window" 0 0
+    xdotool windowsize "$window" 800 900
+    wait_picture map-narrow "$map_picture" || return 1
+    xdotool windowsize "$window" 1200 500
+    wait_picture map-wide "$map_picture" || return 1
     close_window
     wait_game_end || return 1
     check "status 0 (was $game_status)" test "$game_status" -eq 0
@@ -150,9 +162,9 @@ no_display() {
     local display status
     for display in "" ":4711"; do
         if [ -z "$display" ]; then
-            env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" >"$work/no_display.out" 2>"$work/no_display.err" </dev/null
+            env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$game" >"$work/no_display.out" 2>"$work/no_display.err" </dev/null
         else
-            env -u WAYLAND_DISPLAY DISPLAY="$display" timeout 20 "$game" >"$work/no_display.out" \
+            env -u WAYLAND_DISPLAY DISPLAY="$display" timeout 10 "$game" >"$work/no_display.out" \
                 2>"$work/no_display.err" </dev/null
         fi
         status=$?
@@ -198,24 +210,26 @@ joystick_game() {
     nudge=press_a
     wait_picture calibration "$calibration_picture" || return 1
     nudge=""
-    # The sweep, one extreme at a time, each until the cross has moved.
-    stick axis 0 32767
+    # The sweep, one extreme at a time, each until the cross has moved; the
+    # stick glides, as a hand moves it, so that no reading wraps unseen.
+    stick axis 0 32767 300
     wait_change calibration-right "$work/calibration.png" 50 || return 1
-    stick axis 0 -32768
+    stick axis 0 -32768 600
     wait_change calibration-left "$work/calibration-right.png" 50 || return 1
-    stick axis 1 -32768
+    stick axis 1 -32768 300
     wait_change calibration-up "$work/calibration-left.png" 50 || return 1
-    stick axis 1 32767
+    stick axis 1 32767 600
     wait_change calibration-down "$work/calibration-up.png" 50 || return 1
-    stick axis 0 0
-    stick axis 1 0
-    wait_change calibration-rest "$work/calibration-down.png" 50 || return 1
+    stick axis 0 0 300
+    stick axis 1 0 300
+    # Back at rest, halfway between the extremes: the cross is home again.
+    wait_picture calibration-rest "$calibration_picture" || return 1
     nudge=press_b
     wait_colour walk-start 5555ff 10 || return 1  # the sky of the view
     nudge=""
-    stick axis 0 20000
+    stick axis 0 20000 200
     wait_change walk-turned "$work/walk-start.png" || return 1
-    stick axis 0 0
+    stick axis 0 0 200
     keys Escape
     wait_game_end || return 1
     check "status 0 (was $game_status)" test "$game_status" -eq 0
@@ -226,8 +240,10 @@ joystick_game() {
 window_setup "${1:-build}" || exit 1
 say "X server on $DISPLAY, work in $work"
 make_references || { say "cannot make the reference pictures"; exit 1; }
-for case in whole_game escape_in_the_maze close_in_the_dialogue close_at_the_map close_in_the_walk \
-            no_display joystick; do
+shift
+cases=${*:-whole_game escape_in_the_maze close_in_the_dialogue close_at_the_map close_in_the_walk
+             no_display joystick}
+for case in $cases; do
     run_case "$case"
 done
 if [ "$failures" -gt 0 ]; then

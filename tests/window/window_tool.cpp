@@ -122,6 +122,9 @@ bool samplePasses(const Image& capture, const Image& source, int sx, int sy, int
 
 // Maps the centre of every stride-th source pixel into the area and
 // compares; the window outside the area must be black (the letterbox).
+// WINDOW_TOOL_VERBOSE lists the first mismatches on standard error.
+const bool verbose = std::getenv("WINDOW_TOOL_VERBOSE") != nullptr;
+
 Score scoreArea(const Image& capture, const Image& source, const Area& area, const Ignore& ignore,
                 int stride) {
     Score score;
@@ -136,6 +139,13 @@ Score scoreArea(const Image& capture, const Image& source, const Area& area, con
                 if (score.mismatches++ == 0) {
                     score.firstX = sx;
                     score.firstY = sy;
+                }
+                if (verbose && stride == 1 && score.mismatches <= 20 && wx >= 0 && wy >= 0 &&
+                    wx < capture.width && wy < capture.height) {
+                    const uint8_t* seen = capture.at(wx, wy);
+                    const uint8_t* want = source.at(sx, sy);
+                    std::fprintf(stderr, "  source %d,%d %02x%02x%02x  window %d,%d %02x%02x%02x\n", sx, sy,
+                                 want[0], want[1], want[2], wx, wy, seen[0], seen[1], seen[2]);
                 }
             }
         }
@@ -425,7 +435,10 @@ int launch(int argc, char** argv) {
             ended = true;
             break;
         }
-        if (!window && (window = windowOf(display, pid))) mapped = millisecondsSince(start);
+        // Looked up afresh each time: the host may show a window for a
+        // moment before the one the game is played in.
+        window = windowOf(display, pid);
+        if (window && mapped < 0) mapped = millisecondsSince(start);
         if (window && promptOnView(display, window)) lit = millisecondsSince(start);
         if (lit < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
