@@ -15,6 +15,7 @@
 #include "platform/headless_host.h"
 #include "platform/picture.h"
 #include "view/view.h"
+#include "view/view_fixture.h"
 
 namespace {
 
@@ -51,23 +52,8 @@ BENCHMARK(BM_PageCopy);
 
 // --- the mazes ---
 
-void closedMaze(int n, int m) {
-    maze.n = n;
-    maze.m = m;
-    resizeGrid(maze.hWall, 1, n, 0, m);
-    resizeGrid(maze.vWall, 0, n, 1, m);
-    for (int16_t& v : maze.hWall.values) v = wallPresent;
-    for (int16_t& v : maze.vWall.values) v = wallPresent;
-}
-
-void placeCamera(float x, float y, float headingDegrees) {
-    camera.x = x;
-    camera.y = y;
-    camera.heading = headingDegrees;
-    float radians = headingDegrees * viewConstants.degreesToRadians;
-    camera.cosHeading = std::cos(radians);
-    camera.sinHeading = std::sin(radians);
-}
+using viewtest::closedMaze;
+using viewtest::placeCamera;
 
 // The start cell of a closed maze: a wall 0.425 ahead.
 void shortViewAgainstAWall() {

@@ -65,8 +65,12 @@ void expectSane(char room) {
     ASSERT_LT(y, static_cast<float>(m));
     ASSERT_EQ(roomOf(s.cellX, s.cellY), room) << x << ", " << y;
     ASSERT_FALSE(s.inStripX && s.inStripY) << "in a post at " << x << ", " << y;
-    if (s.inStripX) ASSERT_EQ(maze.vWall(s.cellX, s.cellY), wallOpen) << x << ", " << y;
-    if (s.inStripY && s.cellY > 0) ASSERT_EQ(maze.hWall(s.cellX, s.cellY), wallOpen) << x << ", " << y;
+    if (s.inStripX) {
+        ASSERT_EQ(maze.vWall(s.cellX, s.cellY), wallOpen) << x << ", " << y;
+    }
+    if (s.inStripY && s.cellY > 0) {
+        ASSERT_EQ(maze.hWall(s.cellX, s.cellY), wallOpen) << x << ", " << y;
+    }
 }
 
 // A fixed sequence of the six walking and turning keys.

@@ -14,6 +14,7 @@
 #include "platform/headless_host.h"
 #include "platform/keyboard.h"
 #include "view/view.h"
+#include "view/view_fixture.h"
 
 namespace walk {
 
@@ -47,14 +48,7 @@ inline void buildClosedMaze(int n, int m, int entranceColumn, int exitColumn) {
 inline void openRight(int x, int y) { maze.vWall(x, y) = wallOpen; }  // (x, y) | (x+1, y)
 inline void openBelow(int x, int y) { maze.hWall(x, y) = wallOpen; }  // (x, y) / (x, y+1)
 
-inline void place(float x, float y, float heading) {
-    camera.x = x;
-    camera.y = y;
-    camera.heading = heading;
-    float a = heading * viewConstants.degreesToRadians;
-    camera.cosHeading = std::cos(a);
-    camera.sinHeading = std::sin(a);
-}
+inline void place(float x, float y, float heading) { viewtest::placeCamera(x, y, heading); }
 
 // One frame of the walk without its picture: the cell located as at the
 // frame start, one key, the clamp and the end test. True when the walk ends.

@@ -81,12 +81,7 @@ void frameAt(float x, float y, float headingDegrees, const std::string& message 
     headlessReset();
     mazeFromPicture(goldenMaze, 2, 4);
     setUpView();
-    camera.x = x;
-    camera.y = y;
-    camera.heading = headingDegrees;
-    float radians = headingDegrees * viewConstants.degreesToRadians;
-    camera.cosHeading = std::cos(radians);
-    camera.sinHeading = std::sin(radians);
+    placeCamera(x, y, headingDegrees);
     frameState.pendingMessage = message;
     drawFrame();
 }

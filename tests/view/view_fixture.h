@@ -1,5 +1,6 @@
 // Hand-built mazes and cameras for the view tests.
 #pragma once
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,17 @@ inline void closedMaze(int n, int m, int entranceColumn = 1, int exitColumn = 1)
     for (int16_t& v : maze.vWall.values) v = wallPresent;
     maze.entranceColumn = entranceColumn;
     maze.exitColumn = exitColumn;
+}
+
+// The camera at (x, y) looking along heading, with its cosine and sine as
+// the controls would leave them.
+inline void placeCamera(float x, float y, float headingDegrees) {
+    camera.x = x;
+    camera.y = y;
+    camera.heading = headingDegrees;
+    float radians = headingDegrees * viewConstants.degreesToRadians;
+    camera.cosHeading = std::cos(radians);
+    camera.sinHeading = std::sin(radians);
 }
 
 // Maze rows drawn as on the text map, one string per wall line:
