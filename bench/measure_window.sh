@@ -43,6 +43,7 @@ keys Escape
 wait_game_end || exit 1
 
 # --- the stick attached: the map's wait for button A, then steering ---
+record calibration "3,2,.5,j" "space" || exit 1
 fifo=$work/stick.fifo
 rm -f "$fifo" && mkfifo "$fifo" && exec 7<>"$fifo"
 preload_extra=$joystick_shim
@@ -50,16 +51,17 @@ start_game stick WINDOW_TEST_JOYSTICK_FIFO="$fifo" FAKETIME="@$frozen_time" || e
 preload_extra=""
 idle_dialogue_stick=$(idle_percent "$game_pid" 3)
 line 3 && line 2 && line .5 && line j
-sleep 1  # the map is drawn long before
+wait_change stick-map "$work/idle-map.png" 1000 || exit 1  # another maze's map
 idle_map_stick=$(idle_percent "$game_pid" 3)
-echo "button 0 1" >&7; sleep 0.1; echo "button 0 0" >&7
-sleep 1
-echo "button 1 1" >&7; sleep 0.1; echo "button 1 0" >&7
+nudge=press_a
+wait_picture stick-calibration "$(recorded_frame calibration)" || exit 1
+nudge=press_b
 wait_colour stick-walk 5555ff 10 || exit 1
-echo "axis 0 16000" >&7
-sleep 2
-peak_stick=$(resident_peak_kb "$game_pid")
+nudge=""
+stick axis 0 12000 200
+sleep 1
 frames_cpu=$(idle_percent "$game_pid" 2)
+peak_stick=$(resident_peak_kb "$game_pid")
 keys Escape
 wait_game_end || exit 1
 exec 7>&-

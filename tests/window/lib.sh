@@ -34,6 +34,7 @@ window_setup() {
     faketime_library=$(window_find_faketime) || return 1
     window_start_server || return 1
     trap window_cleanup EXIT
+    trap "exit 130" INT TERM
 }
 
 window_build_helpers() {
@@ -199,6 +200,15 @@ shot_keys_to_x() {
     done
     echo "$out"
 }
+
+# The stick of tests/window/joystick_shim.c, through the FIFO open on
+# descriptor 7.
+stick() { echo "$*" >&7; }
+# SDL reports a virtual stick's state as it stands at each update, so a
+# press is held for a moment to be seen; the waits repeat it as needed.
+press() { stick button "$1" 1; sleep 0.1; stick button "$1" 0; }
+press_a() { press 0; }
+press_b() { press 1; }
 
 # close_window: the close button, as a window manager reports it.
 close_window() { "$window_tool" close "$window"; }

@@ -196,13 +196,6 @@ joystick() {
     return "$played"
 }
 
-stick() { echo "$*" >&7; }
-# SDL reports a virtual stick's state as it stands at each update, so a
-# press is held for a moment to be seen; the waits repeat it as needed.
-press() { stick button "$1" 1; sleep 0.1; stick button "$1" 0; }
-press_a() { press 0; }
-press_b() { press 1; }
-
 joystick_game() {
     line 3 && line 2 && line .5 && line j || return 1
     # A press during the map's warm-up is forgotten: pressed again until
