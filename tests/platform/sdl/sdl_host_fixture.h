@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdlib>
 
+#include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/sdl_host.h"
 #include "platform/sdl_host_internal.h"
@@ -13,4 +14,12 @@ inline void startTestHost() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     sdlHostStart();
     started = true;
+}
+
+// Every virtual stick a test plugged in goes out again, whatever index it
+// has come to by now.
+inline void unplugAllVirtualSticks() {
+    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
+        if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
+    hostPollEvents();
 }

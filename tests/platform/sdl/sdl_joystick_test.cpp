@@ -15,10 +15,7 @@ protected:
         ASSERT_TRUE(SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER));
         joystick = JoystickState{};
     }
-    void TearDown() override {
-        if (device >= 0) SDL_JoystickDetachVirtual(device);
-        hostPollEvents();
-    }
+    void TearDown() override { unplugAllVirtualSticks(); }
 
     // A gamepad SDL maps as a game controller: left stick and A, B.
     void plugInGamepad() {
@@ -165,7 +162,6 @@ TEST_F(SdlStick, TheFirstDevicePluggedInStaysInUse) {
     unplug();
     EXPECT_EQ(sdl.stickId, SDL_JoystickInstanceID(secondStick));
     SDL_JoystickClose(secondStick);
-    device = second;
 }
 
 }  // namespace
