@@ -168,7 +168,7 @@ no_display() {
                 2>"$work/no_display.err" </dev/null
         fi
         status=$?
-        say "$current: DISPLAY='$display': status $status, says: $(head -n 1 "$work/no_display.err")"
+        say "$current: DISPLAY='$display': status $status, says: $(tail -n 1 "$work/no_display.err")"
         check "a non-zero status without a display" test "$status" -ne 0 -a "$status" -ne 124 || return 1
         check "a message about the display on standard error" grep -qi display "$work/no_display.err" || return 1
     done
