@@ -124,15 +124,16 @@ int hostTimeOfDayCentiseconds() {
 }
 
 void hostExit(int status) {
-    // The window goes first, so the player never waits on a dead picture.
-    sdlCloseStick();
-    sdlCloseWindow();
-    SDL_Quit();
     // The last text screen stays readable in the terminal that started us.
     if (console.kind == ScreenKind::Text) {
         std::string text = textScreenUtf8();
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
     std::fflush(stdout);
-    std::exit(status);
+    std::fflush(stderr);
+    // The process ends at once and the display server closes the window
+    // with our connection. Taking SDL down piece by piece instead let its
+    // helpers still write to the window already destroyed, which the X
+    // server answers with an error that ends the program with status 1.
+    std::_Exit(status);
 }

@@ -58,8 +58,6 @@ Uint32 sdlMillisecondsToNextBlink(Uint32 fallback);
 void sdlScaleAxis(ScaleAxis& axis, int pictureLength, int windowLength);
 // Called on Alt+Enter and F11: desktop fullscreen on and off.
 void sdlToggleFullscreen();
-// Called by hostExit: the window goes at once.
-void sdlCloseWindow();
 
 // --- sdl_input.cpp ---
 

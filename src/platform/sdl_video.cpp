@@ -146,13 +146,6 @@ void sdlToggleFullscreen() {
     sdl.mustRedraw = true;
 }
 
-void sdlCloseWindow() {
-    if (sdl.canvas) SDL_FreeSurface(sdl.canvas);
-    if (sdl.window) SDL_DestroyWindow(sdl.window);
-    sdl.canvas = nullptr;
-    sdl.window = nullptr;
-}
-
 // --- scaling ---
 
 void sdlScaleAxis(ScaleAxis& axis, int pictureLength, int windowLength) {
