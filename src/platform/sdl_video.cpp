@@ -6,6 +6,8 @@
 // next to nothing, and no graphics driver is loaded into the game.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/sdl_host_internal.h"
@@ -60,19 +62,44 @@ uint32_t sampleRow(const uint32_t* row, int x) {
     return weight == 0 ? row[first] : mix(row[first], row[first + 1], weight);
 }
 
+// A picture row widened to the canvas, over the columns x0 .. x1 - 1;
+// source is the row of the picture it was made from, -1 for none yet.
+struct WideRow {
+    int source = -1;
+    std::vector<uint32_t> pixels;
+};
+
+void widen(WideRow& wide, int pictureRow, int x0, int x1) {
+    const uint32_t* row = sdl.frame.pixels.data() + pictureRow * sdl.frame.width;
+    wide.pixels.resize(static_cast<size_t>(sdl.canvas->w));
+    for (int x = x0; x < x1; ++x) wide.pixels[x] = sampleRow(row, x);
+    wide.source = pictureRow;
+}
+
 // Scales the picture into the canvas over the rectangle r (canvas
-// coordinates).
+// coordinates). Each picture row is widened once, and a canvas row is a
+// copy of one widened row or a mix of two neighbours: most canvas rows need
+// no mixing at all, since the enlargement repeats every picture row.
 void scaleInto(const SDL_Rect& r) {
-    const Picture& picture = sdl.frame;
+    static WideRow upper, lower;
+    upper.source = lower.source = -1;
     auto* canvas = static_cast<uint8_t*>(sdl.canvas->pixels);
     for (int y = r.y; y < r.y + r.h; ++y) {
         auto* out = reinterpret_cast<uint32_t*>(canvas + y * sdl.canvas->pitch);
         int first = sdl.down.first[y];
         int weight = sdl.down.weight[y];
-        const uint32_t* upper = picture.pixels.data() + first * picture.width;
-        const uint32_t* lower = weight == 0 ? upper : upper + picture.width;
-        for (int x = r.x; x < r.x + r.w; ++x)
-            out[x] = mix(sampleRow(upper, x), sampleRow(lower, x), weight);
+        if (upper.source != first) {
+            if (lower.source == first)
+                std::swap(upper, lower);
+            else
+                widen(upper, first, r.x, r.x + r.w);
+        }
+        if (weight == 0) {
+            std::copy(upper.pixels.begin() + r.x, upper.pixels.begin() + r.x + r.w, out + r.x);
+            continue;
+        }
+        if (lower.source != first + 1) widen(lower, first + 1, r.x, r.x + r.w);
+        for (int x = r.x; x < r.x + r.w; ++x) out[x] = mix(upper.pixels[x], lower.pixels[x], weight);
     }
 }
 
