@@ -10,9 +10,12 @@ mode=${1:-play}
 packages="cmake g++ make pkg-config libsdl2-dev libfreetype-dev fonts-pc libpng-dev
           libgtest-dev libbenchmark-dev"
 if [ "$mode" = test ]; then
-    # The real-window tests: a private X server, key presses, frozen time,
-    # window captures.
-    packages="$packages xvfb xauth xdotool faketime libfaketime x11-apps imagemagick libx11-dev"
+    # The real-window tests: a private X server (which will not start
+    # without its "fixed" font, only recommended by the server package, since
+    # we install without recommendations), key presses, frozen time, window
+    # captures.
+    packages="$packages xvfb xauth xfonts-base xdotool faketime libfaketime x11-apps imagemagick
+              libx11-dev"
 fi
 
 missing=""
