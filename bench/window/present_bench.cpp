@@ -4,8 +4,16 @@
 // display server is not part of the figure.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+#include "app/game_settings.h"
+#include "controls/collision.h"
+#include "controls/keyboard_controls.h"
+#include "maze/maze_grid.h"
+#include "view/view.h"
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -51,5 +59,57 @@ void BM_PresentTextScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PresentTextScreen)->Unit(benchmark::kMicrosecond);
+
+// --- a key's frame ---
+
+// From a key arriving at the host to its frame shown in the window: the
+// key taken from SDL's queue, the step, the collision and end tests, the
+// whole frame drawn and presented. Keys after a pause show how soon the
+// frame is on screen; keys back to back show the pacing to the display's
+// refresh, which no key waits longer than.
+void pushRightArrow() {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(sdl.window);
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = SDL_SCANCODE_RIGHT;
+    event.key.keysym.sym = SDLK_RIGHT;
+    SDL_PushEvent(&event);
+}
+
+void keyboardWalk() {
+    startHost(1280, 960);
+    settings.n = 5;
+    settings.m = 5;
+    settings.joystick = false;
+    initMazeGrids(5, 5);
+    maze.entranceColumn = 3;
+    maze.exitColumn = 3;
+    setUpView();
+    drawFrame();
+}
+
+void keyToFrame(benchmark::State& state, bool afterPause) {
+    keyboardWalk();
+    for (auto _ : state) {
+        if (afterPause) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            state.ResumeTiming();
+        }
+        pushRightArrow();
+        keyboardControlStep();
+        clampToWalls();
+        testEntranceAndExit();
+        drawFrame();
+    }
+}
+
+void BM_KeyToFrameAfterAPause(benchmark::State& state) { keyToFrame(state, true); }
+BENCHMARK(BM_KeyToFrameAfterAPause)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_KeyToFrameBackToBack(benchmark::State& state) { keyToFrame(state, false); }
+BENCHMARK(BM_KeyToFrameBackToBack)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
