@@ -14,8 +14,6 @@ cmake --build build-sanitize -j "$jobs" --target test_maze test_controls
 build-sanitize/test_maze --gtest_brief=1
 build-sanitize/test_controls --gtest_brief=1
 
-if [ -x tests/window/run.sh ]; then
-    echo "== the real game in a real X server"
-    tests/window/run.sh build
-fi
+echo "== the real game in a real X server"
+tests/window/run.sh build
 echo "== all tests passed"

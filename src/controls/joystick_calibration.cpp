@@ -8,13 +8,6 @@
 #include "platform/graphics.h"
 #include "platform/joystick.h"
 
-// Button queries of joystick A.
-namespace {
-constexpr int buttonAHeld = 1;
-constexpr int buttonBPressed = 4;  // the latch, cleared by the query
-constexpr int buttonBHeld = 5;
-}  // namespace
-
 // --- wide counts ---
 
 int16_t unwrapAxis(int reading, int16_t reference) {
@@ -114,7 +107,7 @@ bool measurePass(const PixelBlock& cursorSprite, CursorCorner& shown) {
     JoystickCalibration& c = joystickCalibration;
     int rawX = joystickAxis(0);
     int rawY = joystickAxis(1);
-    if (joystickButton(buttonAHeld)) restartRange(rawX, rawY);
+    if (joystickButton(stickQuery::aHeld)) restartRange(rawX, rawY);
     int16_t x = unwrapAxis(rawX, c.refX);
     int16_t y = unwrapAxis(rawY, c.refY);
     c.refX = x;
@@ -124,7 +117,7 @@ bool measurePass(const PixelBlock& cursorSprite, CursorCorner& shown) {
     float deflectionX = static_cast<float>(x) * c.scaleX - c.offsetX;
     float deflectionY = static_cast<float>(y) * c.scaleY - c.offsetY;
     moveCursor(cursorSprite, shown, cornerFor(deflectionX, deflectionY));
-    return joystickButton(buttonBPressed) != 0;
+    return joystickButton(stickQuery::bPressed) != 0;
 }
 
 // As fast as the axes can be read: every read also lets the host show the
@@ -134,7 +127,7 @@ void measureRange(const PixelBlock& cursorSprite) {
     int rawY = joystickAxis(1);
     restartRange(rawX, rawY);
     // A press of B still latched from before must not end the measuring.
-    joystickButton(buttonBPressed);
+    joystickButton(stickQuery::bPressed);
     CursorCorner shown{spriteLeft, spriteTop};
     while (!measurePass(cursorSprite, shown)) {
     }
@@ -144,7 +137,7 @@ void measureRange(const PixelBlock& cursorSprite) {
 // where it stands when B comes up.
 void waitForReleaseOfB() {
     JoystickCalibration& c = joystickCalibration;
-    while (joystickButton(buttonBHeld)) {
+    while (joystickButton(stickQuery::bHeld)) {
         int rawX = joystickAxis(0);
         int rawY = joystickAxis(1);
         c.refX = unwrapAxis(rawX, c.refX);

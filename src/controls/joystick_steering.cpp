@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int buttonAHeld = 1;
-constexpr int buttonBHeld = 5;
-
 // --- the clock ---
 
 constexpr float secondsPerDay = 86400.0f;
@@ -127,10 +124,10 @@ void joystickControlStep() {
     measureFrameTime();
     Deflection d = readStick();
     // Button B: maze units and degrees per second at full deflection.
-    bool fast = joystickButton(buttonBHeld) != 0;
+    bool fast = joystickButton(stickQuery::bHeld) != 0;
     float speed = fast ? 2.7f : 0.9f;
     float turnRate = fast ? 210.0f : 70.0f;
-    if (joystickButton(buttonAHeld))
+    if (joystickButton(stickQuery::aHeld))
         slide(d, speed);
     else
         turnAndWalk(d, speed, turnRate);

@@ -91,10 +91,10 @@ void warmUpJoystick() {
 void waitForKeyOrButton() {
     for (;;) {
         bool goOn = !readKey().empty();
-        if (settings.joystick && joystickButton(0)) goOn = true;
+        if (settings.joystick && joystickButton(stickQuery::aPressed)) goOn = true;
         if (goOn) break;
         waitForInput();
     }
     if (!settings.joystick) return;
-    while (joystickButton(1)) waitForInput();
+    while (joystickButton(stickQuery::aHeld)) waitForInput();
 }

@@ -15,7 +15,10 @@ bool isTextScreen() { return console.kind == ScreenKind::Text; }
 
 // Text screens are always on view; a graphics page only when it is shown.
 void noteChange() {
-    if (isTextScreen() || graphics.activePage == graphics.visiblePage) markDisplayChanged();
+    if (isTextScreen())
+        markDisplayChanged();
+    else
+        noteActivePageChange();
 }
 
 void blankTextRows(int firstRow, int lastRow) {
@@ -69,32 +72,26 @@ void nextRow() {
 
 // --- screens ---
 
-void resetConsole() {
-    console.kind = ScreenKind::Text;
-    console.columns = 80;
-    console.rows = 25;
-    blankTextRows(1, 25);
+void startScreen(ScreenKind kind, int columns, int rows, int color) {
+    console.kind = kind;
+    console.columns = columns;
+    console.rows = rows;
+    if (kind == ScreenKind::Text) blankTextRows(1, rows);
     console.cursorRow = 1;
     console.cursorColumn = 1;
-    console.color = 7;
+    console.color = color;
     console.lineInputActive = false;
     markDisplayChanged();
 }
+
+void resetConsole() { startScreen(ScreenKind::Text, 80, 25, 7); }
 
 void setTextMode(int columns, int rows) {
     bool known = (columns == 40 && rows == 25) || (columns == 80 && rows == 25) ||
                  (columns == 80 && rows == 50);
     if (!known) illegalFunctionCall();
     noteScreenWillChange();
-    console.kind = ScreenKind::Text;
-    console.columns = columns;
-    console.rows = rows;
-    blankTextRows(1, rows);
-    console.cursorRow = 1;
-    console.cursorColumn = 1;
-    console.color = 7;
-    console.lineInputActive = false;
-    markDisplayChanged();
+    startScreen(ScreenKind::Text, columns, rows, 7);
 }
 
 void clearScreen() {

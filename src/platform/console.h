@@ -25,6 +25,11 @@ inline Console console;
 // Called by platformReset: the empty 80 x 25 screen found at program start.
 void resetConsole();
 
+// Called by the screen switches (setTextMode, setGraphicsMode) and by
+// resetConsole: the size, cursor and colour of a fresh screen; a text
+// screen also becomes all blank.
+void startScreen(ScreenKind kind, int columns, int rows, int color);
+
 // Called by the map (40 x 25, 80 x 50) and by the end of the walk (80 x 25):
 // makes that text screen current, all blank, cursor home, colour 7.
 // Any other size is the platform error.

@@ -14,10 +14,6 @@ namespace {
 constexpr const char* vgaFontPath = "/usr/share/fonts/pc/Px_IBM_VGA9.ttf";
 constexpr const char* cgaFontPath = "/usr/share/fonts/pc/Px_IBM_CGA.ttf";
 
-// The line-graphics bytes whose eighth dot is repeated in the ninth column,
-// so that horizontal lines run on into the next cell.
-bool repeatsEighthDot(int byte) { return byte >= 0xC0 && byte <= 0xDF; }
-
 // --- rendering one face ---
 
 // One glyph as rows of its first eight dots, bit 7 the leftmost, placed in
@@ -74,11 +70,8 @@ bool renderVga(FT_Library library, std::string& message) {
         uint8_t rows[16];
         renderCell(face, ascender, 16, cp437ToUnicode(static_cast<uint8_t>(byte)), rows);
         // The font's own ninth column is not used: the adapter builds it.
-        for (int row = 0; row < 16; ++row) {
-            uint16_t dots = static_cast<uint16_t>(rows[row] << 1);
-            if (repeatsEighthDot(byte)) dots |= rows[row] & 1;
-            glyphs.vga[byte][row] = dots;
-        }
+        for (int row = 0; row < 16; ++row)
+            glyphs.vga[byte][row] = nineDotRow(static_cast<uint8_t>(byte), rows[row]);
     }
     FT_Done_Face(face);
     return true;

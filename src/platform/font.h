@@ -10,6 +10,16 @@ struct Glyphs {
 };
 inline Glyphs glyphs;
 
+// Called by the font loader and the picture for 8-dot glyphs in 9-dot
+// cells: the ninth column is blank, except for the line-graphics bytes
+// 0xC0 to 0xDF, which repeat their eighth dot so that lines run on into the
+// next cell. Bit 8 is the leftmost dot.
+inline uint16_t nineDotRow(uint8_t byte, uint8_t eightDots) {
+    uint16_t dots = static_cast<uint16_t>(eightDots << 1);
+    if (byte >= 0xC0 && byte <= 0xDF) dots |= eightDots & 1;
+    return dots;
+}
+
 // Called once at start-up by the hosts (and lazily by the core): renders the
 // 256 glyphs in both sizes. On failure returns false and fills message with
 // a text that names what is missing.

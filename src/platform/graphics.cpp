@@ -28,15 +28,13 @@ void checkColor(int color) {
 
 bool onScreen(int x, int y) { return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight; }
 
-// Drawing only counts as a change of the picture on view when it lands on
-// the page that is shown.
-void noteActiveChange() {
-    if (graphics.activePage == graphics.visiblePage) markDisplayChanged();
-}
-
 int bytesPerPlaneRow(int width) { return (width + 7) / 8; }
 
 }  // namespace
+
+void noteActivePageChange() {
+    if (graphics.activePage == graphics.visiblePage) markDisplayChanged();
+}
 
 int pixelBlockBytes(int width, int height) {
     return blockHeaderBytes + height * planeCount * bytesPerPlaneRow(width);
@@ -51,14 +49,8 @@ void setGraphicsMode(int activePage, int visiblePage) {
     std::memset(graphics.pages, 0, sizeof graphics.pages);
     graphics.activePage = activePage;
     graphics.visiblePage = visiblePage;
-    console.kind = ScreenKind::Graphics;
-    console.columns = 40;
-    console.rows = 25;
-    console.cursorRow = 1;
-    console.cursorColumn = 1;
-    console.color = 15;
-    console.lineInputActive = false;
-    markDisplayChanged();
+    // Text on the graphics screen: 40 x 25 cells of 8 x 8, white.
+    startScreen(ScreenKind::Graphics, 40, 25, 15);
     hostPresent();
 }
 
@@ -148,7 +140,7 @@ void drawLine(int x1, int y1, int x2, int y2, int color) {
         drawHorizontalSpan(x1, x2, y1, c);
     else
         drawSlantedLine(x1, y1, x2, y2, c);
-    noteActiveChange();
+    noteActivePageChange();
 }
 
 void drawBox(int x1, int y1, int x2, int y2, int color) {
@@ -158,7 +150,7 @@ void drawBox(int x1, int y1, int x2, int y2, int color) {
     drawHorizontalSpan(x1, x2, y2, c);
     drawVerticalSpan(x1, y1, y2, c);
     drawVerticalSpan(x2, y1, y2, c);
-    noteActiveChange();
+    noteActivePageChange();
 }
 
 void fillBox(int x1, int y1, int x2, int y2, int color) {
@@ -168,7 +160,7 @@ void fillBox(int x1, int y1, int x2, int y2, int color) {
     y1 = std::max(y1, 0);
     y2 = std::min(y2, screenHeight - 1);
     for (int y = y1; y <= y2; ++y) drawHorizontalSpan(x1, x2, y, c);
-    noteActiveChange();
+    noteActivePageChange();
 }
 
 // --- pixel blocks ---
@@ -221,7 +213,7 @@ void putBlock(int x, int y, const PixelBlock& block, BlockOp op) {
             target[column] = op == BlockOp::Or ? (target[column] | value) : (target[column] ^ value);
         }
     }
-    noteActiveChange();
+    noteActivePageChange();
 }
 
 // --- text ---
@@ -237,5 +229,5 @@ void drawGraphicsChar(int row, int column, uint8_t byte, int color) {
         uint8_t bits = glyphs.cga[byte][line];
         for (int dot = 0; dot < cellSize; ++dot) cell[dot] = (bits & (0x80 >> dot)) ? foreground : 0;
     }
-    noteActiveChange();
+    noteActivePageChange();
 }

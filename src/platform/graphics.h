@@ -48,6 +48,10 @@ PixelBlock getBlock(int x1, int y1, int x2, int y2);
 // The whole block must lie on the screen.
 void putBlock(int x, int y, const PixelBlock& block, BlockOp op);
 
+// Called after drawing on the active page: a change of what is on view
+// only when that page is the one shown.
+void noteActivePageChange();
+
 // Called by printText on the graphics screen: one character replaces its
 // whole 8 x 8 cell of the active page (glyph in colour, the rest 0).
 void drawGraphicsChar(int row, int column, uint8_t byte, int color);

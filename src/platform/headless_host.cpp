@@ -92,7 +92,6 @@ RunResult headlessRun(const std::function<int()>& entry) {
     }
 }
 
-
 void headlessSetClock(double seconds) {
     headless.centiseconds = static_cast<int>(std::lround(seconds * 100.0));
 }

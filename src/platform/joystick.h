@@ -15,6 +15,12 @@ int joystickAxis(int n);
 // 6/7 B's button 2. Returns -1 (true) or 0.
 int joystickButton(int n);
 
+// The joystickButton numbers of joystick A's buttons that the game asks:
+// A ("Knopf A") pressed since the last ask and held now, the same for B.
+namespace stickQuery {
+constexpr int aPressed = 0, aHeld = 1, bPressed = 4, bHeld = 5;
+}
+
 // Called by the hosts. Button index 0 = A's button 1 ("Knopf A"),
 // 1 = A's button 2 ("Knopf B"), 2 and 3 the same of joystick B.
 void joystickSetAxis(int axis, int value);

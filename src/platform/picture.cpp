@@ -21,10 +21,7 @@ constexpr int cellDots = 9;
 // One row of a cell as its nine dots, bit 8 the leftmost.
 uint16_t cellDotsOf(uint8_t byte, int line, int cellRows) {
     if (cellRows == 16) return glyphs.vga[byte][line];
-    // The 8 x 8 glyphs in a 9-dot cell follow the adapter's ninth-column rule.
-    uint16_t dots = static_cast<uint16_t>(glyphs.cga[byte][line] << 1);
-    if (byte >= 0xC0 && byte <= 0xDF) dots |= glyphs.cga[byte][line] & 1;
-    return dots;
+    return nineDotRow(byte, glyphs.cga[byte][line]);
 }
 
 void paintCell(Picture& out, int left, int top, int cellRows, int dotWidth, uint8_t byte,

@@ -73,11 +73,8 @@ void sdlHostStart() {
         std::exit(1);
     }
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (!startSdl())
-        stopWithoutWindow(std::string("irrgarten: cannot open a window: ") + SDL_GetError() +
-                          ". A graphical display (X11 or Wayland) is needed.");
+    if (!startSdl()) stopWithoutWindow(sdlNoWindowMessage());
     if (!sdlOpenWindow(message)) stopWithoutWindow(message);
-    sdl.started = true;
     SDL_StartTextInput();
     sdlOpenFirstStick();
     sdlPresentNow();

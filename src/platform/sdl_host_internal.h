@@ -17,7 +17,6 @@ struct ScaleAxis {
 };
 
 struct SdlHost {
-    bool started = false;
     SDL_Window* window = nullptr;
     SDL_Surface* canvas = nullptr;  // the 4:3 area in 0xRRGGBB, ours
     SDL_Rect area{};                // where the canvas sits in the window
@@ -40,6 +39,8 @@ inline SdlHost sdl;
 // Called by the host's start: the window. On failure fills message and
 // returns false.
 bool sdlOpenWindow(std::string& message);
+// The message of a start that finds no window to open, with SDL's reason.
+std::string sdlNoWindowMessage();
 // Called by hostPresent and the polls: draws the current screen into the
 // window now.
 void sdlPresentNow();
@@ -78,7 +79,7 @@ std::string sdlTypedBytes(const char* utf8);
 void sdlOpenFirstStick();
 // Called for joystick and controller events; returns whether it was one.
 bool sdlHandleStickEvent(const SDL_Event& event);
-// Called by hostExit and on unplugging.
+// Called when the stick in use is unplugged.
 void sdlCloseStick();
 // A stick reading -32768..32767 as the game's 0..255.
 int sdlAxisReading(int value);

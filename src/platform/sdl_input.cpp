@@ -157,10 +157,6 @@ void sdlHandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
         for (char byte : sdlTypedBytes(event.text.text)) pushKey(std::string(1, byte));
         break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        sdl.mustRedraw = true;
-        break;
     default:
         sdlHandleStickEvent(event);
         break;

@@ -159,12 +159,16 @@ bool sdlOpenWindow(std::string& message) {
     sdl.window = SDL_CreateWindow("Irrgarten", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sdl.window || !SDL_GetWindowSurface(sdl.window)) {
-        message = std::string("irrgarten: cannot open a window: ") + SDL_GetError() +
-                  ". A graphical display (X11 or Wayland) is needed.";
+        message = sdlNoWindowMessage();
         return false;
     }
     SDL_SetWindowMinimumSize(sdl.window, 320, 240);
     return true;
+}
+
+std::string sdlNoWindowMessage() {
+    return std::string("irrgarten: cannot open a window: ") + SDL_GetError() +
+           ". A graphical display (X11 or Wayland) is needed.";
 }
 
 void sdlToggleFullscreen() {
@@ -224,10 +228,12 @@ void sdlPresentNow() {
         showCanvasPart(window, cell);
         return;
     }
+    // The black bars beside the picture stay as they are in the window's
+    // own buffer; they are painted again only when it may have lost them.
+    if (sdl.mustRedraw || moved) SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
     sdl.mustRedraw = false;
-    scaleInto(SDL_Rect{0, 0, sdl.canvas->w, sdl.canvas->h});
-    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
     SDL_Rect all{0, 0, sdl.canvas->w, sdl.canvas->h};
+    scaleInto(all);
     SDL_Rect target{sdl.area.x, sdl.area.y, all.w, all.h};
     SDL_BlitSurface(sdl.canvas, &all, window, &target);
     SDL_UpdateWindowSurface(sdl.window);

@@ -13,8 +13,6 @@ namespace {
 
 constexpr float columnStep = 0.0092f;    // lateral offset per screen column
 constexpr float leftmostOffset = 1.4674f;
-constexpr float floorWidth = 0.85f;
-constexpr float stripWidth = 0.15f;
 constexpr float noCrossing = 1000000.0f;  // squared, beyond any crossing in the maze
 constexpr float nearest = 0.0001f;        // squared distance below which a wall fills the column
 constexpr float nearHeight = 200.0f;
@@ -59,17 +57,17 @@ Crossings firstCrossing(float direction, float other, int16_t cell, bool inStrip
         a.wall = cell;
         a.base = positiveBase;
         a.step = 1;
-        a.longStep = floorWidth;
-        a.shortStep = stripWidth;
-        a.along = inStrip ? edge : edge - stripWidth;
+        a.longStep = cellInterior;
+        a.shortStep = wallThickness;
+        a.along = inStrip ? edge : edge - wallThickness;
     } else if (direction < 0) {
         a.base = negativeBase;
         a.step = -1;
-        a.longStep = -floorWidth;
-        a.shortStep = -stripWidth;
+        a.longStep = -cellInterior;
+        a.shortStep = -wallThickness;
         if (inStrip) {
             a.wall = cell;
-            a.along = edge - stripWidth;
+            a.along = edge - wallThickness;
         } else {
             a.wall = static_cast<int16_t>(cell - 1);
             a.along = static_cast<float>(cell - 1);

@@ -16,7 +16,6 @@ constexpr int groundColor = 6;
 constexpr int messageRow = 2;
 constexpr int messageCentreColumn = 21;
 constexpr float projectionConstant = 48.64865f;
-constexpr float stripWidth = 0.15f;
 
 }  // namespace
 
@@ -25,7 +24,7 @@ constexpr float stripWidth = 0.15f;
 void setUpView() {
     viewConstants.projectionSquare = projectionConstant * projectionConstant;
     viewConstants.wallTopFactor = 0.4814814f;
-    viewConstants.cellInterior = 0.85f;
+    viewConstants.cellInterior = cellInterior;
     viewConstants.wallClearanceFar = 0.85f;
     viewConstants.wallClearanceNear = 0.3f;
     camera.stepSize = 0.1f;
@@ -53,8 +52,8 @@ void setUpView() {
 void locateCamera() {
     cameraCell.cellX = static_cast<int16_t>(std::floor(camera.x) + 1.0f);
     cameraCell.cellY = static_cast<int16_t>(std::floor(camera.y) + 1.0f);
-    cameraCell.inStripX = static_cast<float>(cameraCell.cellX) - camera.x < stripWidth;
-    cameraCell.inStripY = static_cast<float>(cameraCell.cellY) - camera.y < stripWidth;
+    cameraCell.inStripX = static_cast<float>(cameraCell.cellX) - camera.x < wallThickness;
+    cameraCell.inStripY = static_cast<float>(cameraCell.cellY) - camera.y < wallThickness;
 }
 
 // The page finished last stays on view while the next one is drawn.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "app/game_flow.h"
 #include "app/game_settings.h"
@@ -44,6 +45,17 @@ void followArrows() {
         pushKey(extendedKey(scan::left));
 }
 
+// The program ended by itself with status 0 on the 80 x 25 text screen,
+// which shows exactly text.
+void expectEndScreen(const RunResult& result, const std::string& text) {
+    EXPECT_FALSE(result.starved);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(console.kind, ScreenKind::Text);
+    EXPECT_EQ(console.columns, 80);
+    EXPECT_EQ(console.rows, 25);
+    EXPECT_EQ(textScreenUtf8(), text);
+}
+
 TEST(EndToEnd, WalkingTheArrowsToTheExitEndsWithTheCongratulation) {
     struct Case {
         double clock;
@@ -60,13 +72,8 @@ TEST(EndToEnd, WalkingTheArrowsToTheExitEndsWithTheCongratulation) {
         headless.onWait = [] {
             if (headless.script.empty()) followArrows();
         };
-        RunResult result = headlessRun([] { return runGame(); });
-        EXPECT_FALSE(result.starved);
-        EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(console.kind, ScreenKind::Text);
-        EXPECT_EQ(console.columns, 80);
-        EXPECT_EQ(console.rows, 25);
-        EXPECT_EQ(textScreenUtf8(), "Gratuliere! :-) Sie haben den Ausgang gefunden\n");
+        expectEndScreen(headlessRun([] { return runGame(); }),
+                        "Gratuliere! :-) Sie haben den Ausgang gefunden\n");
         EXPECT_EQ(cursorRow(), 2);
         EXPECT_GE(camera.y, static_cast<float>(settings.m));
     }
@@ -79,13 +86,7 @@ TEST(EndToEnd, EscInTheMazeEndsOnAnEmptyScreen) {
     scriptKey("x");  // any key leaves the map
     scriptKey(extendedKey(scan::up));
     scriptKey("\x1b");
-    RunResult result = headlessRun([] { return runGame(); });
-    EXPECT_FALSE(result.starved);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(console.kind, ScreenKind::Text);
-    EXPECT_EQ(console.columns, 80);
-    EXPECT_EQ(console.rows, 25);
-    EXPECT_EQ(textScreenUtf8(), "");
+    expectEndScreen(headlessRun([] { return runGame(); }), "");
 }
 
 }  // namespace

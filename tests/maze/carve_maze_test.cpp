@@ -25,18 +25,7 @@ void expectCarvedPerfectMaze() {
     EXPECT_EQ(pathStack.stackCount, 0);
 }
 
-TEST(CarveMaze, EveryMazeIsPerfectWithItsBorderIntact) {
-    for (const SizeCase& size : propertySizes())
-        for (float p : propertyProbabilities)
-            for (int i = 0; i < propertyClockCount; ++i) {
-                SCOPED_TRACE(testing::Message() << size.n << " x " << size.m << " p " << p << " clock "
-                                                << propertyClock(i));
-                startMaze(propertyClock(i), size.n, size.m, p);
-                carveMaze();
-                expectCarvedPerfectMaze();
-                if (testing::Test::HasFailure()) return;
-            }
-}
+TEST(CarveMaze, EveryMazeIsPerfectWithItsBorderIntact) { forEveryCarvedMaze(expectCarvedPerfectMaze); }
 
 TEST(CarveMaze, OneClockValueGivesOneMaze) {
     startMaze(45296.07, 12, 9, 0.4f);

@@ -21,23 +21,16 @@ int longestPair() {
 }
 
 TEST(EntranceExit, ChosenPairIsALongestOne) {
-    for (const SizeCase& size : propertySizes())
-        for (float p : propertyProbabilities)
-            for (int i = 0; i < propertyClockCount; ++i) {
-                SCOPED_TRACE(testing::Message() << size.n << " x " << size.m << " p " << p << " clock "
-                                                << propertyClock(i));
-                startMaze(propertyClock(i), size.n, size.m, p);
-                carveMaze();
-                std::vector<int16_t> h = maze.hWall.values, v = maze.vWall.values;
-                chooseEntranceAndExit();
-                EXPECT_EQ(distancesFrom(maze.exitColumn, maze.m)[maze.entranceColumn][1], longestPair());
-                for (int y = 1; y <= size.m; ++y)
-                    for (int x = 1; x <= size.n; ++x) EXPECT_EQ(maze.cellMark(x, y), -1);
-                EXPECT_EQ(pathStack.stackCount, 0);
-                EXPECT_EQ(maze.hWall.values, h);
-                EXPECT_EQ(maze.vWall.values, v);
-                if (testing::Test::HasFailure()) return;
-            }
+    forEveryCarvedMaze([] {
+        std::vector<int16_t> h = maze.hWall.values, v = maze.vWall.values;
+        chooseEntranceAndExit();
+        EXPECT_EQ(distancesFrom(maze.exitColumn, maze.m)[maze.entranceColumn][1], longestPair());
+        for (int y = 1; y <= maze.m; ++y)
+            for (int x = 1; x <= maze.n; ++x) EXPECT_EQ(maze.cellMark(x, y), -1);
+        EXPECT_EQ(pathStack.stackCount, 0);
+        EXPECT_EQ(maze.hWall.values, h);
+        EXPECT_EQ(maze.vWall.values, v);
+    });
 }
 
 TEST(EntranceExit, OpeningsAreTheTopAndBottomSegmentsOfThePair) {

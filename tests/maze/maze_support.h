@@ -1,6 +1,8 @@
 // Shared by the maze and map tests: building mazes on the scripted host and
 // reading them back with the test's own idea of cells and walls.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <queue>
 #include <vector>
@@ -114,5 +116,22 @@ constexpr float propertyProbabilities[] = {0.0f, 0.3f, 0.7f, 1.0f};
 // Times of day spread over the whole day, hundredths included.
 inline double propertyClock(int i) { return 0.37 + i * 2917.23; }
 constexpr int propertyClockCount = 29;
+
+// Carves the maze of every size, probability and clock value above and runs
+// check on it, under a trace that names the case; stops at the first case
+// that fails, so one fault does not bury the output.
+template <class Check>
+void forEveryCarvedMaze(Check check) {
+    for (const SizeCase& size : propertySizes())
+        for (float p : propertyProbabilities)
+            for (int i = 0; i < propertyClockCount; ++i) {
+                SCOPED_TRACE(testing::Message() << size.n << " x " << size.m << " p " << p << " clock "
+                                                << propertyClock(i));
+                startMaze(propertyClock(i), size.n, size.m, p);
+                carveMaze();
+                check();
+                if (testing::Test::HasFailure()) return;
+            }
+}
 
 }  // namespace mazetest

@@ -23,3 +23,16 @@ inline void unplugAllVirtualSticks() {
         if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
     hostPollEvents();
 }
+
+// A gamepad SDL maps as a game controller: all the controller's axes and
+// buttons, the left stick and A, B among them.
+inline SDL_VirtualJoystickDesc virtualGamepad(const char* name) {
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = name;
+    return desc;
+}

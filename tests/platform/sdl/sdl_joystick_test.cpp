@@ -18,16 +18,7 @@ protected:
     void TearDown() override { unplugAllVirtualSticks(); }
 
     // A gamepad SDL maps as a game controller: left stick and A, B.
-    void plugInGamepad() {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "test gamepad";
-        attach(desc);
-    }
+    void plugInGamepad() { attach(virtualGamepad("test gamepad")); }
     // A joystick SDL has no mapping for.
     void plugInPlainStick() {
         SDL_VirtualJoystickDesc desc;
@@ -145,12 +136,7 @@ TEST_F(SdlStick, PlainJoystickGivesItsFirstTwoAxesAndButtons) {
 TEST_F(SdlStick, TheFirstDevicePluggedInStaysInUse) {
     plugInPlainStick();
     SDL_JoystickID first = sdl.stickId;
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    SDL_VirtualJoystickDesc desc = virtualGamepad("second gamepad");
     int second = SDL_JoystickAttachVirtualEx(&desc);
     ASSERT_GE(second, 0);
     SDL_Joystick* secondStick = SDL_JoystickOpen(second);

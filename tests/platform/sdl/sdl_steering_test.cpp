@@ -25,13 +25,7 @@ struct VirtualPad {
     SDL_Joystick* stick = nullptr;
 
     void plugIn() {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "steering test gamepad";
+        SDL_VirtualJoystickDesc desc = virtualGamepad("steering test gamepad");
         device = SDL_JoystickAttachVirtualEx(&desc);
         ASSERT_GE(device, 0) << SDL_GetError();
         hostPollEvents();
