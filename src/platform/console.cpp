@@ -48,10 +48,12 @@ void scrollUp() {
         std::memmove(console.colors, console.colors + columns, (lastScrolled - 1) * columns);
         blankTextRows(lastScrolled, lastScrolled);
     } else {
-        uint8_t* pixels = activePixels();
-        int rowBytes = screenWidth * graphicsCellHeight;
-        std::memmove(pixels, pixels + rowBytes, (lastScrolled - 1) * rowBytes);
-        std::memset(pixels + (lastScrolled - 1) * rowBytes, 0, rowBytes);
+        int moved = (lastScrolled - 1) * graphicsCellHeight;
+        for (int x = 0; x < screenWidth; ++x) {
+            uint8_t* column = activePixels() + pixelIndex(x, 0);
+            std::memmove(column, column + graphicsCellHeight, moved);
+            std::memset(column + moved, 0, graphicsCellHeight);
+        }
     }
 }
 

@@ -75,26 +75,25 @@ void copyPage(int source, int destination) {
     if (destination == graphics.visiblePage) markDisplayChanged();
 }
 
+std::vector<uint8_t> pageRows(int page) {
+    checkPage(page);
+    std::vector<uint8_t> rows(pageSize);
+    for (int y = 0; y < screenHeight; ++y)
+        for (int x = 0; x < screenWidth; ++x) rows[y * screenWidth + x] = pagePixel(page, x, y);
+    return rows;
+}
+
 // --- lines and boxes ---
 
 namespace {
 
-// The ray caster draws two of these in every screen column of every frame.
 void drawVerticalSpan(int x, int y1, int y2, uint8_t color) {
     if (x < 0 || x >= screenWidth) return;
     if (y1 > y2) std::swap(y1, y2);
     y1 = std::max(y1, 0);
     y2 = std::min(y2, screenHeight - 1);
     if (y1 > y2) return;
-    uint8_t* pixel = activePixels() + y1 * screenWidth + x;
-    int rows = y2 - y1 + 1;
-    for (; rows >= 4; rows -= 4, pixel += 4 * screenWidth) {
-        pixel[0] = color;
-        pixel[screenWidth] = color;
-        pixel[2 * screenWidth] = color;
-        pixel[3 * screenWidth] = color;
-    }
-    for (; rows > 0; --rows, pixel += screenWidth) *pixel = color;
+    std::memset(activePixels() + pixelIndex(x, y1), color, y2 - y1 + 1);
 }
 
 void drawHorizontalSpan(int x1, int x2, int y, uint8_t color) {
@@ -103,7 +102,8 @@ void drawHorizontalSpan(int x1, int x2, int y, uint8_t color) {
     x1 = std::max(x1, 0);
     x2 = std::min(x2, screenWidth - 1);
     if (x1 > x2) return;
-    std::memset(activePixels() + y * screenWidth + x1, color, x2 - x1 + 1);
+    uint8_t* pixel = activePixels() + pixelIndex(x1, y);
+    for (int x = x1; x <= x2; ++x, pixel += screenHeight) *pixel = color;
 }
 
 // Kept simple: the whole line is stepped through, and only the pixels that
@@ -115,7 +115,7 @@ void drawSlantedLine(int x1, int y1, int x2, int y2, uint8_t color) {
     int error = dx + dy;
     uint8_t* pixels = activePixels();
     for (;;) {
-        if (onScreen(x1, y1)) pixels[y1 * screenWidth + x1] = color;
+        if (onScreen(x1, y1)) pixels[pixelIndex(x1, y1)] = color;
         if (x1 == x2 && y1 == y2) return;
         int twice = 2 * error;
         if (twice >= dy) {
@@ -131,7 +131,7 @@ void drawSlantedLine(int x1, int y1, int x2, int y2, uint8_t color) {
 
 }  // namespace
 
-void drawLine(int x1, int y1, int x2, int y2, int color) {
+void drawAnyLine(int x1, int y1, int x2, int y2, int color) {
     checkColor(color);
     uint8_t c = static_cast<uint8_t>(color);
     if (x1 == x2)
@@ -156,10 +156,10 @@ void drawBox(int x1, int y1, int x2, int y2, int color) {
 void fillBox(int x1, int y1, int x2, int y2, int color) {
     checkColor(color);
     uint8_t c = static_cast<uint8_t>(color);
-    if (y1 > y2) std::swap(y1, y2);
-    y1 = std::max(y1, 0);
-    y2 = std::min(y2, screenHeight - 1);
-    for (int y = y1; y <= y2; ++y) drawHorizontalSpan(x1, x2, y, c);
+    if (x1 > x2) std::swap(x1, x2);
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, screenWidth - 1);
+    for (int x = x1; x <= x2; ++x) drawVerticalSpan(x, y1, y2, c);
     noteActivePageChange();
 }
 
@@ -183,12 +183,12 @@ PixelBlock getBlock(int x1, int y1, int x2, int y2) {
     int planeBytes = bytesPerPlaneRow(block.width);
     const uint8_t* page = activePixels();
     for (int row = 0; row < block.height; ++row) {
-        const uint8_t* source = page + (y1 + row) * screenWidth + x1;
         uint8_t* planes = block.bytes.data() + blockHeaderBytes + row * planeCount * planeBytes;
         for (int column = 0; column < block.width; ++column) {
             uint8_t mask = static_cast<uint8_t>(0x80 >> (column % 8));
+            uint8_t source = page[pixelIndex(x1 + column, y1 + row)];
             for (int plane = 0; plane < planeCount; ++plane)
-                if (source[column] & (1 << plane)) planes[plane * planeBytes + column / 8] |= mask;
+                if (source & (1 << plane)) planes[plane * planeBytes + column / 8] |= mask;
         }
     }
     return block;
@@ -203,14 +203,14 @@ void putBlock(int x, int y, const PixelBlock& block, BlockOp op) {
     int planeBytes = bytesPerPlaneRow(block.width);
     uint8_t* page = activePixels();
     for (int row = 0; row < block.height; ++row) {
-        uint8_t* target = page + (y + row) * screenWidth + x;
         const uint8_t* planes = block.bytes.data() + blockHeaderBytes + row * planeCount * planeBytes;
         for (int column = 0; column < block.width; ++column) {
             uint8_t mask = static_cast<uint8_t>(0x80 >> (column % 8));
             uint8_t value = 0;
             for (int plane = 0; plane < planeCount; ++plane)
                 if (planes[plane * planeBytes + column / 8] & mask) value |= static_cast<uint8_t>(1 << plane);
-            target[column] = op == BlockOp::Or ? (target[column] | value) : (target[column] ^ value);
+            uint8_t& target = page[pixelIndex(x + column, y + row)];
+            target = op == BlockOp::Or ? (target | value) : (target ^ value);
         }
     }
     noteActivePageChange();
@@ -224,10 +224,12 @@ void drawGraphicsChar(int row, int column, uint8_t byte, int color) {
         illegalFunctionCall();
     ensureGlyphs();
     uint8_t foreground = static_cast<uint8_t>(color);
-    uint8_t* cell = activePixels() + (row - 1) * cellSize * screenWidth + (column - 1) * cellSize;
-    for (int line = 0; line < cellSize; ++line, cell += screenWidth) {
+    uint8_t* page = activePixels();
+    int left = (column - 1) * cellSize, top = (row - 1) * cellSize;
+    for (int line = 0; line < cellSize; ++line) {
         uint8_t bits = glyphs.cga[byte][line];
-        for (int dot = 0; dot < cellSize; ++dot) cell[dot] = (bits & (0x80 >> dot)) ? foreground : 0;
+        for (int dot = 0; dot < cellSize; ++dot)
+            page[pixelIndex(left + dot, top + line)] = (bits & (0x80 >> dot)) ? foreground : 0;
     }
     noteActivePageChange();
 }

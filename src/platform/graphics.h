@@ -1,22 +1,33 @@
 // The 320 x 200 graphics screen in 16 colours with eight pages.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "platform/console.h"
 
 constexpr int screenWidth = 320;
 constexpr int screenHeight = 200;
 constexpr int pageCount = 8;
 constexpr int pageSize = screenWidth * screenHeight;
 
+// Pages are held column by column, each column top to bottom: the walk
+// paints the screen in vertical runs, and those are then contiguous.
 struct GraphicsScreen {
-    uint8_t pages[pageCount][pageSize];  // colour numbers, row-major
+    uint8_t pages[pageCount][pageSize];  // colour numbers
     int activePage = 0;
     int visiblePage = 0;
 };
 inline GraphicsScreen graphics;
 
+constexpr int pixelIndex(int x, int y) { return x * screenHeight + y; }
 inline uint8_t* activePixels() { return graphics.pages[graphics.activePage]; }
 inline const uint8_t* visiblePixels() { return graphics.pages[graphics.visiblePage]; }
+inline uint8_t& pagePixel(int page, int x, int y) { return graphics.pages[page][pixelIndex(x, y)]; }
+// Called by the recorder, the picture and the tests: a copy of a page in
+// reading order, row after row (index y * 320 + x).
+std::vector<uint8_t> pageRows(int page);
 
 // A captured rectangle. Its storage follows the planar size rule of the
 // graphics adapter: 4 + h * 4 * ceil(w / 8) bytes (a header of width and
@@ -38,8 +49,47 @@ void setGraphicsMode(int activePage, int visiblePage);
 void setPages(int activePage, int visiblePage);
 // Called by the frame cycle: the whole page source onto destination.
 void copyPage(int source, int destination);
+// Fills count >= 1 bytes. The runs of a column are short (at most 200
+// bytes) and many, so they are stored in overlapping 16- and 8-byte pieces
+// rather than through memset, whose start-up costs more than the run.
+inline void fillRun(uint8_t* at, int count, uint8_t value) {
+    typedef uint8_t Chunk __attribute__((vector_size(16), aligned(1)));
+    uint64_t eight = 0x0101010101010101u * value;
+    if (count >= 16) {
+        Chunk chunk = {};
+        chunk += value;
+        uint8_t* last = at + count - 16;
+        for (; at < last; at += 16) *reinterpret_cast<Chunk*>(at) = chunk;
+        *reinterpret_cast<Chunk*>(last) = chunk;
+    } else if (count >= 8) {
+        std::memcpy(at, &eight, 8);
+        std::memcpy(at + count - 8, &eight, 8);
+    } else if (count >= 4) {
+        std::memcpy(at, &eight, 4);
+        std::memcpy(at + count - 4, &eight, 4);
+    } else {
+        at[0] = value;
+        at[count / 2] = value;
+        at[count - 1] = value;
+    }
+}
+
 // Drawing on the active page, end points included, clipped to the screen.
-void drawLine(int x1, int y1, int x2, int y2, int color);
+// Every other line than a vertical one on the screen, for drawLine.
+void drawAnyLine(int x1, int y1, int x2, int y2, int color);
+// Called by the ray caster for every piece of every column, and by the
+// calibration: a vertical line is one contiguous run of a column, filled
+// here without a call.
+inline void drawLine(int x1, int y1, int x2, int y2, int color) {
+    if (x1 != x2 || static_cast<unsigned>(x1) >= screenWidth || static_cast<unsigned>(color) > 15) {
+        drawAnyLine(x1, y1, x2, y2, color);
+        return;
+    }
+    int top = std::max(std::min(y1, y2), 0);
+    int bottom = std::min(std::max(y1, y2), screenHeight - 1);
+    if (top <= bottom) fillRun(activePixels() + pixelIndex(x1, top), bottom - top + 1, static_cast<uint8_t>(color));
+    if (graphics.activePage == graphics.visiblePage) markDisplayChanged();
+}
 void drawBox(int x1, int y1, int x2, int y2, int color);
 void fillBox(int x1, int y1, int x2, int y2, int color);
 // Called by the overlay and the calibration. The rectangle (corners in

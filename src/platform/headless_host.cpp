@@ -117,7 +117,7 @@ void headlessSnapshot() {
         shot.chars.assign(console.chars, console.chars + cells);
         shot.colors.assign(console.colors, console.colors + cells);
     } else {
-        shot.page.assign(visiblePixels(), visiblePixels() + pageSize);
+        shot.page = pageRows(graphics.visiblePage);
     }
     if (headless.renderPictures) renderScreen(shot.picture, false);
     headless.snapshots.push_back(std::move(shot));

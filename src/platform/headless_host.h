@@ -16,7 +16,7 @@ struct Snapshot {
     ScreenKind kind = ScreenKind::Text;
     int columns = 0, rows = 0;        // text screens
     std::vector<uint8_t> chars, colors;
-    std::vector<uint8_t> page;        // the graphics screen's visible page
+    std::vector<uint8_t> page;        // the graphics screen's visible page, row after row
     Picture picture;                  // only with headless.renderPictures
 };
 

@@ -75,7 +75,8 @@ void renderGraphics(Picture& out) {
     out.height = screenHeight;
     out.pixels.resize(pageSize);
     const uint8_t* page = visiblePixels();
-    for (int i = 0; i < pageSize; ++i) out.pixels[i] = paletteRgb[page[i] & 15];
+    for (int y = 0; y < screenHeight; ++y)
+        for (int x = 0; x < screenWidth; ++x) out.pixels[y * screenWidth + x] = paletteRgb[page[pixelIndex(x, y)] & 15];
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(Collision, EntranceRule) {
 int yellowPixelsInRowTwo() {
     int count = 0;
     for (int y = 8; y < 16; ++y)
-        for (int x = 0; x < screenWidth; ++x) count += visiblePixels()[y * screenWidth + x] == 14;
+        for (int x = 0; x < screenWidth; ++x) count += pagePixel(graphics.visiblePage, x, y) == 14;
     return count;
 }
 

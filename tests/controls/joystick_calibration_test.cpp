@@ -100,7 +100,7 @@ struct CalibrationRun {
 // The page as it is without the cross: taken at the first read, when the
 // cross still stands where it was drawn, on black.
 std::vector<uint8_t> pageWithoutCross() {
-    std::vector<uint8_t> page(graphics.pages[0], graphics.pages[0] + pageSize);
+    std::vector<uint8_t> page = pageRows(0);
     for (int x = 24; x <= 36; ++x) page[33 * screenWidth + x] = 0;
     for (int y = 28; y <= 38; ++y) page[y * screenWidth + 30] = 0;
     return page;
@@ -110,7 +110,7 @@ std::vector<uint8_t> pageWithoutCross() {
 // from the bare page by white (15), in the shape of a 13 x 11 cross;
 // (-1, -1) when the difference is anything else.
 Point crossCentre(const std::vector<uint8_t>& bare) {
-    const uint8_t* page = graphics.pages[0];
+    const std::vector<uint8_t> page = pageRows(0);
     int minX = screenWidth, maxX = -1, minY = screenHeight, maxY = -1, count = 0;
     for (int i = 0; i < pageSize; ++i) {
         if (page[i] == bare[i]) continue;
@@ -129,7 +129,7 @@ Point crossCentre(const std::vector<uint8_t>& bare) {
     return centre;
 }
 
-uint8_t pixel(int x, int y) { return graphics.pages[0][y * screenWidth + x]; }
+uint8_t pixel(int x, int y) { return pagePixel(0, x, y); }
 
 class Calibration : public ::testing::Test {
 protected:
@@ -149,7 +149,7 @@ TEST_F(Calibration, ShowsTheTextsBoxAndRedLinesOnPageZero) {
     EXPECT_EQ(graphics.visiblePage, 0);
 
     // The three lines as printText lays them out from the top-left corner.
-    std::vector<uint8_t> shown(graphics.pages[0], graphics.pages[0] + pageSize);
+    std::vector<uint8_t> shown = pageRows(0);
     headlessRun([] {
         setPages(6, 6);
         clearScreen();
@@ -157,7 +157,7 @@ TEST_F(Calibration, ShowsTheTextsBoxAndRedLinesOnPageZero) {
         printText("Maximum auslenken, Maximalwerte mit", true);
         printText("Knopf A l\x94schen, fortsetzen mit Knopf B", true);
     });
-    EXPECT_EQ(std::memcmp(shown.data(), graphics.pages[6], 24 * screenWidth), 0);
+    EXPECT_EQ(std::memcmp(shown.data(), pageRows(6).data(), 24 * screenWidth), 0);
     int lit = 0, otherColours = 0;
     for (int i = 0; i < 24 * screenWidth; ++i) {
         lit += shown[i] == 15;

@@ -22,7 +22,7 @@ protected:
     }
 
     static int pixel(int x, int y, int page = -1) {
-        return graphics.pages[page < 0 ? graphics.activePage : page][y * screenWidth + x];
+        return pagePixel(page < 0 ? graphics.activePage : page, x, y);
     }
 
     // Every pixel of the active page a different-looking colour, so that a
@@ -32,7 +32,7 @@ protected:
     }
 
     static std::vector<uint8_t> pageCopy(int page) {
-        return std::vector<uint8_t>(graphics.pages[page], graphics.pages[page] + pageSize);
+        return pageRows(page);
     }
 
     // The pixels of colour k on the active page, as (x, y) pairs.
@@ -313,7 +313,7 @@ TEST(GraphicsErrors, StorageLargerThanTheRuleIsAccepted) {
     block.bytes.resize(block.bytes.size() + 16, 0xFF);
     RunResult result = headlessRun([&] { putBlock(8, 0, block, BlockOp::Or); });
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(graphics.pages[0][15], 6);
+    EXPECT_EQ(pagePixel(0, 15, 0), 6);
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST_F(PictureTest, CursorIsTheUnderlineInTheCurrentColour) {
 TEST_F(PictureTest, GraphicsShowsTheVisiblePageInPaletteColours) {
     setGraphicsMode(1, 2);
     for (int i = 0; i < pageSize; ++i) {
-        graphics.pages[2][i] = static_cast<uint8_t>((i / 7 + i / 320) % 16);
+        pagePixel(2, i % 320, i / 320) = static_cast<uint8_t>((i / 7 + i / 320) % 16);
         graphics.pages[1][i] = 15;  // the page being drawn must not show
     }
     Picture p = render(true);
@@ -188,7 +188,7 @@ TEST_F(PictureTest, GraphicsShowsTheVisiblePageInPaletteColours) {
     ASSERT_EQ(p.height, 200);
     ASSERT_EQ(p.pixels.size(), static_cast<size_t>(pageSize));
     for (int i = 0; i < pageSize; ++i)
-        ASSERT_EQ(p.pixels[i], paletteRgb[graphics.pages[2][i]]) << "pixel " << i;
+        ASSERT_EQ(p.pixels[i], paletteRgb[pagePixel(2, i % 320, i / 320)]) << "pixel " << i;
     setPages(1, 1);
     EXPECT_EQ(render().pixels, std::vector<uint32_t>(pageSize, white));
 }

@@ -15,7 +15,7 @@ using namespace viewtest;
 const std::string entranceMessage = "Eingang! Von hier kommen Sie her!";
 
 std::vector<uint8_t> pageCopy(int page) {
-    return std::vector<uint8_t>(graphics.pages[page], graphics.pages[page] + pageSize);
+    return pageRows(page);
 }
 
 class FrameCycle : public ::testing::Test {

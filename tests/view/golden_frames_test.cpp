@@ -58,7 +58,8 @@ std::vector<int> colourNumbers(const Picture& picture) {
 }
 
 void expectMatchesGolden(const std::string& name) {
-    const uint8_t* shown = visiblePixels();
+    const std::vector<uint8_t> rows = pageRows(graphics.visiblePage);
+    const uint8_t* shown = rows.data();
     if (updatingGoldens()) {
         ASSERT_TRUE(writePng(goldenPath(name), pictureOf(shown))) << goldenPath(name);
         return;

@@ -13,12 +13,13 @@
 
 namespace {
 
-std::vector<uint8_t> activeCopy() { return std::vector<uint8_t>(activePixels(), activePixels() + pageSize); }
+std::vector<uint8_t> activeCopy() { return pageRows(graphics.activePage); }
 
 // A picture in which neighbouring pixels differ and every colour occurs in
 // every cell.
 void paintPicture(int seed) {
-    for (int i = 0; i < pageSize; ++i) activePixels()[i] = static_cast<uint8_t>((i * 5 + i / 320 * 3 + seed) % 16);
+    for (int i = 0; i < pageSize; ++i)
+        pagePixel(graphics.activePage, i % 320, i / 320) = static_cast<uint8_t>((i * 5 + i / 320 * 3 + seed) % 16);
 }
 
 bool isGlyphDot(const std::string& text, int row, int column, int x, int y) {
@@ -57,7 +58,7 @@ TEST(MessageOverlay, LettersTakeTheShadeOverAnyPicture) {
                     bool dot = isGlyphDot(p.text, p.row, p.column, x, y);
                     dots += dot;
                     int expected = dot ? shade : before[y * screenWidth + x];
-                    ASSERT_EQ(activePixels()[y * screenWidth + x], expected)
+                    ASSERT_EQ(pagePixel(graphics.activePage, x, y), expected)
                         << p.text << " shade " << shade << " at " << x << "," << y;
                 }
             EXPECT_GT(dots, 0);

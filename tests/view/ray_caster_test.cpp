@@ -262,19 +262,20 @@ TEST(RayCaster, FromTheEntranceOpeningTheWholeViewOutwardIsPlain) {
     closedMaze(3, 3, 2);
     maze.hWall(2, 0) = wallOpen;
     beginFrameAt(1.425f, -0.14f, towardMinusY);
-    std::vector<uint8_t> background(graphics.pages[backgroundPage], graphics.pages[backgroundPage] + pageSize);
+    std::vector<uint8_t> background = pageRows(backgroundPage);
     for (int c = 0; c < screenWidth; ++c) castColumn(c);
-    EXPECT_EQ(std::vector<uint8_t>(activePixels(), activePixels() + pageSize), background);
+    EXPECT_EQ(pageRows(graphics.activePage), background);
 }
 
 TEST(RayCaster, DrawsOnlyItsOwnColumn) {
     mazeFromPicture(corridor, 2);
     beginFrameAt(1.425f, 3.0f, towardMinusY);
-    std::vector<uint8_t> before(activePixels(), activePixels() + pageSize);
+    std::vector<uint8_t> before = pageRows(graphics.activePage);
     castColumn(100);
     std::set<int> changedColumns;
+    std::vector<uint8_t> after = pageRows(graphics.activePage);
     for (int i = 0; i < pageSize; ++i)
-        if (activePixels()[i] != before[i]) changedColumns.insert(i % screenWidth);
+        if (after[i] != before[i]) changedColumns.insert(i % screenWidth);
     EXPECT_EQ(changedColumns, std::set<int>{100});
 }
 

@@ -68,7 +68,7 @@ inline void beginFrameAt(float x, float y, Heading heading) {
     beginFrame();
 }
 
-inline int pixelAt(int x, int y) { return activePixels()[y * screenWidth + x]; }
+inline int pixelAt(int x, int y) { return pagePixel(graphics.activePage, x, y); }
 
 // Column c of the active page, rows 0..199.
 inline std::vector<int> columnOf(int c) {
