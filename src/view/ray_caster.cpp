@@ -45,10 +45,14 @@ float squaredDistance(const Crossings& a) {
     return d1 * d1 + d2 * d2;
 }
 
+// Both helpers of the walk are inlined on purpose: as calls they keep the
+// axis in memory, and every crossing then waits on its own stores.
+#define WALK_STEP [[gnu::always_inline]] inline
+
 // direction and other: the ray's components on this axis and the other;
 // cell, inStrip, origin: the camera on this axis.
-Crossings firstCrossing(float direction, float other, int16_t cell, bool inStrip, float origin,
-                        float otherOrigin, int16_t positiveBase, int16_t negativeBase) {
+WALK_STEP Crossings firstCrossing(float direction, float other, int16_t cell, bool inStrip, float origin,
+                                  float otherOrigin, int16_t positiveBase, int16_t negativeBase) {
     Crossings a;
     a.alongOrigin = origin;
     a.acrossOrigin = otherOrigin;
@@ -92,7 +96,7 @@ Crossings firstCrossing(float direction, float other, int16_t cell, bool inStrip
 // Past an open segment: into its strip, or out of the strip onto the next
 // floor. A strip belongs to the cell on its low side. False when the ray
 // leaves the maze.
-bool passCrossing(Crossings& a, bool& inStrip, int16_t& index, int lastWall) {
+WALK_STEP bool passCrossing(Crossings& a, bool& inStrip, int16_t& index, int lastWall) {
     if (inStrip) {
         inStrip = false;
         a.wall = static_cast<int16_t>(a.wall + a.step);
@@ -121,7 +125,14 @@ int16_t floorColor(bool fx, bool fy, int16_t ix, int16_t iy) {
     return ((ix + iy) & 1) == 0 ? evenFloorColor : oddFloorColor;
 }
 
-int roundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }
+// Halves to even, as the game's conversions to whole numbers round. Adding and taking away
+// 1.5 * 2^23 leaves the nearest whole number in the default rounding mode
+// without a call; exact for |value| < 2^22, and heights stay below 8700.
+int roundToInt(float value) {
+    constexpr float shifter = 12582912.0f;
+    float sum = value + shifter;
+    return static_cast<int>(sum - shifter);
+}
 
 }  // namespace
 

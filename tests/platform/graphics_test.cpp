@@ -116,6 +116,23 @@ TEST_F(Graphics, VerticalLinesAreClippedToTheScreen) {
     }
 }
 
+// A vertical line is filled in pieces of 16, 8 and 4 bytes that overlap:
+// every length, at the top, in the middle and at the bottom of a column,
+// in the first and the last column, sets exactly its own pixels.
+TEST_F(Graphics, VerticalLinesOfEveryLengthSetExactlyTheirPixels) {
+    fillPattern(0);
+    std::vector<uint8_t> before = pageCopy(0);
+    for (int x : {0, 157, 319})
+        for (int length = 1; length <= screenHeight; ++length)
+            for (int top : {0, (screenHeight - length) / 2, screenHeight - length}) {
+                std::vector<uint8_t> expected = pageCopy(0);
+                for (int y = top; y < top + length; ++y) expected[y * screenWidth + x] = 14;
+                drawLine(x, top + length - 1, x, top, 14);
+                ASSERT_EQ(pageCopy(0), expected) << "column " << x << ", rows " << top << " + " << length;
+                for (int y = top; y < top + length; ++y) pagePixel(0, x, y) = before[y * screenWidth + x];
+            }
+}
+
 TEST_F(Graphics, LinesWhollyOffTheScreenDrawNothing) {
     drawLine(-1, -50, -1, 250, 9);
     drawLine(320, 10, 320, 20, 9);
