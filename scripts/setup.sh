@@ -7,15 +7,15 @@ set -eu
 cd "$(dirname "$0")/.."
 
 mode=${1:-play}
-packages="cmake g++ make pkg-config libsdl2-dev libfreetype-dev fonts-pc libpng-dev
+packages="cmake g++ make pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-pc libpng-dev
           libgtest-dev libbenchmark-dev"
 if [ "$mode" = test ]; then
     # The real-window tests: a private X server (which will not start
     # without its "fixed" font, only recommended by the server package, since
     # we install without recommendations), key presses, frozen time, window
     # captures.
-    packages="$packages xvfb xauth xfonts-base xdotool faketime libfaketime x11-apps imagemagick
-              libx11-dev"
+    packages="$packages xvfb xauth xfonts-base xdotool faketime libfaketime x11-apps x11-utils
+              imagemagick"
 fi
 
 missing=""

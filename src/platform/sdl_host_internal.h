@@ -26,7 +26,7 @@ struct SdlHost {
     bool presentedCursor = false;
     int presentedCursorRow = 0, presentedCursorColumn = 0;
     bool mustRedraw = true;  // the window was uncovered, resized or toggled
-    Uint32 lastFrameTicks = 0;
+    Uint64 nextFrameDue = 0;  // performance-counter ticks; 0 before the first frame
     // The one stick in use: a game controller, or else a plain joystick.
     SDL_GameController* pad = nullptr;
     SDL_Joystick* stick = nullptr;
@@ -59,6 +59,20 @@ Uint32 sdlMillisecondsToNextBlink(Uint32 fallback);
 void sdlScaleAxis(ScaleAxis& axis, int pictureLength, int windowLength);
 // Called on Alt+Enter and F11: desktop fullscreen on and off.
 void sdlToggleFullscreen();
+// Called by sdlPaceFrame with the performance counter's now: how many
+// ticks to wait before the new frame is shown. due is when the next frame
+// may be shown (0 before the first); frames keep one period apart, and one
+// that comes more than a period late starts the count again.
+Uint64 sdlFrameWait(Uint64 now, Uint64& due, Uint64 period);
+
+// --- sdl_compositor.cpp ---
+
+// Called before the window is made: SDL is not to ask the compositor to
+// step aside.
+void sdlPrepareCompositing();
+// Called while the new window is still hidden: on X11 it asks the
+// compositor to go on compositing it, so that no frame tears.
+void sdlKeepCompositor();
 
 // --- sdl_input.cpp ---
 

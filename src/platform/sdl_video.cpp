@@ -156,8 +156,13 @@ bool sdlOpenWindow(std::string& message) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int width, height;
     defaultWindowSize(width, height);
+    sdlPrepareCompositing();
     sdl.window = SDL_CreateWindow("Irrgarten", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (sdl.window) {
+        sdlKeepCompositor();
+        SDL_ShowWindow(sdl.window);
+    }
     if (!sdl.window || !SDL_GetWindowSurface(sdl.window)) {
         message = sdlNoWindowMessage();
         return false;
@@ -251,15 +256,26 @@ void sdlPresentIfChanged() {
     sdlPresentNow();
 }
 
+Uint64 sdlFrameWait(Uint64 now, Uint64& due, Uint64 period) {
+    if (due == 0 || now >= due + period) {
+        due = now + period;
+        return 0;
+    }
+    Uint64 wait = now < due ? due - now : 0;
+    due += period;
+    return wait;
+}
+
+// The display's refresh period exactly (16.67 ms at 60 Hz, not 16), so that
+// frames neither pile up nor skip a refresh.
 void sdlPaceFrame() {
     SDL_DisplayMode mode;
     int rate = fallbackRefreshRate;
     if (sdl.window && SDL_GetWindowDisplayMode(sdl.window, &mode) == 0 && mode.refresh_rate > 0)
         rate = mode.refresh_rate;
-    Uint32 period = 1000 / static_cast<Uint32>(rate);
-    Uint32 elapsed = SDL_GetTicks() - sdl.lastFrameTicks;
-    if (elapsed < period) SDL_Delay(period - elapsed);
-    sdl.lastFrameTicks = SDL_GetTicks();
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 wait = sdlFrameWait(SDL_GetPerformanceCounter(), sdl.nextFrameDue, frequency / static_cast<Uint64>(rate));
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000 / frequency));
 }
 
 Uint32 sdlMillisecondsToNextBlink(Uint32 fallback) {

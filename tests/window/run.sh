@@ -134,11 +134,15 @@ close_in_the_dialogue() {
 }
 
 # The map, also in a window made narrow and then wide: the picture stays
-# 4:3 in the middle, with black bars beside or above it.
+# 4:3 in the middle, with black bars beside or above it. The window asks
+# the desktop's compositor to keep compositing it (2), so no frame tears.
 close_at_the_map() {
     start_game close_at_the_map || return 1
     line 3 && line 2 && line .5 && line t || return 1
     wait_picture close_at_the_map "$map_picture" || return 1
+    local bypass
+    bypass=$(xprop -id "$window" _NET_WM_BYPASS_COMPOSITOR)
+    check "compositor kept (was: $bypass)" test "${bypass##*= }" = 2 || case_failed=1
     xdotool windowmove "$window" 0 0
     xdotool windowsize "$window" 800 900
     wait_picture map-narrow "$map_picture" || return 1
