@@ -50,8 +50,8 @@ void setPages(int activePage, int visiblePage);
 // Called by the frame cycle: the whole page source onto destination.
 void copyPage(int source, int destination);
 // Fills count >= 1 bytes. The runs of a column are short (at most 200
-// bytes) and many, so they are stored in overlapping 16- and 8-byte pieces
-// rather than through memset, whose start-up costs more than the run.
+// bytes) and many, so they are stored in overlapping pieces of 16, 8 or 4
+// bytes rather than through memset, whose start-up costs more than a run.
 inline void fillRun(uint8_t* at, int count, uint8_t value) {
     typedef uint8_t Chunk __attribute__((vector_size(16), aligned(1)));
     uint64_t eight = 0x0101010101010101u * value;
@@ -75,7 +75,10 @@ inline void fillRun(uint8_t* at, int count, uint8_t value) {
 }
 
 // Drawing on the active page, end points included, clipped to the screen.
-// Every other line than a vertical one on the screen, for drawLine.
+//
+// Called by drawLine for the lines it does not fill itself: slanted and
+// horizontal ones, those off the screen, and a colour out of range (the
+// platform error).
 void drawAnyLine(int x1, int y1, int x2, int y2, int color);
 // Called by the ray caster for every piece of every column, and by the
 // calibration: a vertical line is one contiguous run of a column, filled
