@@ -17,6 +17,9 @@ constexpr char entranceMessage[] = "Eingang! Von hier kommen Sie her!";
 constexpr char congratulation[] = "Gratuliere! :-) Sie haben den Ausgang gefunden";
 constexpr char escape[] = "\x1b";
 
+// Out through the exit: beyond the bottom border.
+bool pastTheExit() { return camera.y >= static_cast<float>(settings.m); }
+
 // A segment the grids do not hold counts as present. In a sane frame-start
 // cell this never decides anything; it keeps a stray position from reading
 // outside the grids.
@@ -58,10 +61,12 @@ void clampY() {
 //
 // The clamp knows only the walls of the cell the camera stood in when the
 // frame began. That is enough for a move whose parts along x and y are both
-// under a cell (every move shorter than a cell is one), and those are added
-// exactly as they come. Page Up has no limit, though (and a stalled
-// joystick frame can be long), so a move of a cell or more would pass walls
-// and carry the camera out of the grids. Such a move is therefore walked in
+// shorter than a floor (0.85): even from the far edge of an opening such a
+// move ends on the next floor, before the strip beyond it. Those moves are
+// added exactly as they come. Page Up has no limit, though (and a stalled
+// joystick frame can be long): a longer move could end inside the next
+// strip's wall, and one of a cell or more would pass walls and carry the
+// camera out of the grids. Such a move is therefore walked in
 // pieces of at most 0.125, less than a wall strip, so that no piece can jump
 // a strip or a post: x first, then y, each half-piece followed by the clamp
 // against the cell it started in, so that the camera slides along walls and
@@ -73,7 +78,7 @@ void clampY() {
 // one keeps its sign; the length is cut to the size of the maze, beyond
 // which there is nothing to reach.
 
-constexpr float longMove = 1.0f;
+constexpr float longMove = cellInterior;
 constexpr float pieceLength = 0.125f;
 
 // No move needs to be longer than the maze is wide or high.
@@ -106,7 +111,7 @@ float pointAt(const AxisPath& path, float d, int i, int pieces) {
     return path.anchor + d * (static_cast<float>(i - path.from) / static_cast<float>(pieces));
 }
 
-bool leftTheMaze() { return camera.y <= entranceLimit || camera.y >= static_cast<float>(settings.m); }
+bool leftTheMaze() { return camera.y <= entranceLimit || pastTheExit(); }
 
 void moveInPieces(float dx, float dy) {
     boundMove(dx, dy);
@@ -160,11 +165,11 @@ bool testEntranceAndExit() {
         frameState.pendingMessage = entranceMessage;
         camera.y = entranceReset;
     }
-    return lastKey == escape || camera.y >= static_cast<float>(settings.m);
+    return lastKey == escape || pastTheExit();
 }
 
 // After Esc inside the maze the screen stays empty.
 void endWalk() {
     setTextMode(80, 25);
-    if (camera.y >= static_cast<float>(settings.m)) printText(congratulation, true);
+    if (pastTheExit()) printText(congratulation, true);
 }

@@ -9,8 +9,8 @@ bool testEntranceAndExit();
 // when the exit was reached.
 void endWalk();
 // Called by the control steps for every move of the camera, before
-// clampToWalls: adds a move shorter than a cell as it is; a longer one goes
-// in short pieces, each held by the walls of the cell it starts in.
+// clampToWalls: adds a move shorter than a floor (0.85) as it is; a longer
+// one goes in short pieces, each held by the walls of the cell it starts in.
 void moveCamera(float dx, float dy);
 // Called by the keyboard step: the step length cut to the size of the maze,
 // so that an overflowing step size still walks in its direction; steps

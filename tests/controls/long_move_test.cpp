@@ -162,6 +162,21 @@ TEST(LongMove, StopsAtTheFirstWallAhead) {
     }
 }
 
+// From the far edge of an opening, a step a little shorter than a cell
+// reaches past the next floor into the strip beyond it: it stops at that
+// wall at once, never ending a frame inside it.
+TEST(LongMove, AStepJustUnderACellStopsAtTheWallBeyondAnOpening) {
+    for (float step : {0.86f, 0.931f, 0.99f}) {
+        SCOPED_TRACE(step);
+        buildRooms();
+        place(1.95f, 0.425f, 0);  // in the opening between cells 2 and 3 of room A
+        camera.stepSize = step;
+        frame(up);
+        EXPECT_EQ(camera.x, 3.0f - 0.3f);
+        expectSane('A');
+    }
+}
+
 // A walled cell (2, 2) inside an open ring of 3 x 3 cells. Its high corner
 // post touches the ring cell (3, 3) diagonally; a long diagonal step from
 // there must not slip over that post into the walled cell, as a step cut into
