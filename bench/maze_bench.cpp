@@ -3,10 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_settings.h"
-#include "maze/carve_maze.h"
-#include "maze/entrance_exit.h"
+#include "maze/build_maze.h"
 #include "maze/maze_grid.h"
-#include "maze/route_arrows.h"
 #include "platform/headless_host.h"
 
 namespace {
@@ -21,11 +19,7 @@ void BM_BuildLargestMaze(benchmark::State& state) {
         // A fresh clock value each time, so every run carves another maze.
         centiseconds = (centiseconds + 104729) % 8640000;
         headless.centiseconds = centiseconds;
-        initMazeGrids(settings.n, settings.m);
-        carveMaze();
-        chooseEntranceAndExit();
-        markRouteToExit();
-        openEntranceAndExit();
+        buildMaze();
         benchmark::DoNotOptimize(maze.hWall.values.data());
         benchmark::ClobberMemory();
     }

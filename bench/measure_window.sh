@@ -30,8 +30,8 @@ lit_worst=$(awk '{ print $2 }' "$work/startup" | sort -n | tail -n 1)
 # --- waiting, keyboard chosen ---
 start_game idle || exit 1
 idle_dialogue=$(idle_percent "$game_pid" 3)
-line 3 && line 2 && line .5 && line t
-record maze "3,2,.5,t" "space" || exit 1
+answer_lines "$maze_answers"
+record maze "$maze_answers" "space" || exit 1
 wait_picture idle-map "$(recorded_text_screen maze '^┌')" || exit 1
 idle_map=$(idle_percent "$game_pid" 3)
 keys space
@@ -43,14 +43,14 @@ keys Escape
 wait_game_end || exit 1
 
 # --- the stick attached: the map's wait for button A, then steering ---
-record calibration "3,2,.5,j" "space" || exit 1
+record calibration "$joystick_answers" "space" || exit 1
 fifo=$work/stick.fifo
 rm -f "$fifo" && mkfifo "$fifo" && exec 7<>"$fifo"
 preload_extra=$joystick_shim
 start_game stick WINDOW_TEST_JOYSTICK_FIFO="$fifo" FAKETIME="@$frozen_time" || exit 1
 preload_extra=""
 idle_dialogue_stick=$(idle_percent "$game_pid" 3)
-line 3 && line 2 && line .5 && line j
+answer_lines "$joystick_answers"
 wait_change stick-map "$work/idle-map.png" 1000 || exit 1  # another maze's map
 idle_map_stick=$(idle_percent "$game_pid" 3)
 nudge=press_a

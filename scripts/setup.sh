@@ -1,8 +1,10 @@
 #!/bin/sh
 # Shared set-up of both commands: installs the Debian packages that are
 # missing, then configures and builds everything with CMake.
-#   scripts/setup.sh play   what the game needs
-#   scripts/setup.sh test   that, plus what the tests need
+#   scripts/setup.sh play   what the game needs, and the test and benchmark
+#                           libraries (GoogleTest, Google Benchmark), since
+#                           CMake requires them to configure at all
+#   scripts/setup.sh test   that, plus what the real-window tests need
 set -eu
 cd "$(dirname "$0")/.."
 

@@ -1,12 +1,12 @@
 // What the window host spends showing one screen: the page turned into its
-// picture, scaled into the 4:3 area of a 1280 x 960 window, and handed to
-// the window. Runs on SDL's dummy video driver, so the hand-over to a real
-// display server is not part of the figure.
+// picture, scaled into the 4:3 area of the window, and handed to the
+// window; a graphics page in windows of 640 x 480, 1280 x 960 and
+// 1920 x 1080, a text screen and a key's frame in one of 1280 x 960. Runs on
+// SDL's dummy video driver, so the hand-over to a real display server is not
+// part of the figure.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
 
 #include "app/game_settings.h"
@@ -17,18 +17,12 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/sdl_host.h"
-#include "platform/sdl_host_internal.h"
+#include "sdl_host_fixture.h"
 
 namespace {
 
 void startHost(int width, int height) {
-    static bool started = false;
-    if (!started) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        sdlHostStart();
-        started = true;
-    }
+    startTestHost();
     SDL_SetWindowSize(sdl.window, width, height);
 }
 

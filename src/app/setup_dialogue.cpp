@@ -23,15 +23,15 @@ float askProbability(const char* prompt) {
     }
 }
 
-std::string askControl(const char* prompt) {
+// Anything but a single J, j, T or t is asked for again.
+bool askJoystick(const char* prompt) {
     for (;;) {
         std::string answer = inputValue(prompt, InputKind::Text).text;
-        if (answer.size() == 1 && std::string("JjTt").find(answer[0]) != std::string::npos) return answer;
+        char letter = answer.size() == 1 ? answer[0] : '\0';
+        if (letter == 'J' || letter == 'j') return true;
+        if (letter == 'T' || letter == 't') return false;
     }
 }
-
-// Only A..Z change, as the machine's lower-casing did.
-char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -39,6 +39,5 @@ void runSetupDialogue() {
     settings.n = askInteger("Breite n", 1, 39);
     settings.m = askInteger("H\x94" "he m", 1, 24);
     settings.p = askProbability("Wahrscheinlichkeit, geradeaus weiterfahren");
-    std::string control = askControl("Steuerung mit Tastatur oder Joystick? (J/T)");
-    settings.joystick = lowerCase(control[0]) == 'j';
+    settings.joystick = askJoystick("Steuerung mit Tastatur oder Joystick? (J/T)");
 }

@@ -88,9 +88,9 @@ void updateScales() {
 }
 
 // Rounded halves to even, so a cursor between two pixels settles on one.
-CursorCorner cornerFor(float deflectionX, float deflectionY) {
-    int dx = static_cast<int>(std::nearbyint(static_cast<float>(halfWidth) * deflectionX));
-    int dy = static_cast<int>(std::nearbyint(static_cast<float>(halfHeight) * deflectionY));
+CursorCorner cornerFor(Deflection d) {
+    int dx = static_cast<int>(std::nearbyint(static_cast<float>(halfWidth) * d.x));
+    int dy = static_cast<int>(std::nearbyint(static_cast<float>(halfHeight) * d.y));
     return {centreX - crossToCornerX + dx, centreY - crossToCornerY + dy};
 }
 
@@ -114,9 +114,7 @@ bool measurePass(const PixelBlock& cursorSprite, CursorCorner& shown) {
     c.refY = y;
     widenRange(x, y);
     updateScales();
-    float deflectionX = static_cast<float>(x) * c.scaleX - c.offsetX;
-    float deflectionY = static_cast<float>(y) * c.scaleY - c.offsetY;
-    moveCursor(cursorSprite, shown, cornerFor(deflectionX, deflectionY));
+    moveCursor(cursorSprite, shown, cornerFor(deflectionOf(x, y)));
     return joystickButton(stickQuery::bPressed) != 0;
 }
 
@@ -153,7 +151,7 @@ void calibrateJoystick() {
     drawCalibrationScreen();
     PixelBlock cursorSprite = drawCursorSprite();
     measureRange(cursorSprite);
-    cursorSprite = PixelBlock{};
+    cursorSprite = PixelBlock{};  // the cursor's block is given back before the wait
     waitForReleaseOfB();
     startFrameTimer();
 }

@@ -54,10 +54,6 @@ int16_t correctTolerance(int16_t count, int16_t low, int16_t high) {
     return count;
 }
 
-struct Deflection {
-    float x, y;  // -1 .. +1 over the calibrated range, beyond it unlimited
-};
-
 // No dead zone: a stick resting a little off the middle creeps.
 Deflection readStick() {
     JoystickCalibration& c = joystickCalibration;
@@ -67,8 +63,7 @@ Deflection readStick() {
     int16_t y = correctTolerance(unwrapAxis(rawY, c.refY), c.minY, c.maxY);
     c.refX = x;
     c.refY = y;
-    return {static_cast<float>(x) * c.scaleX - c.offsetX,
-            static_cast<float>(y) * c.scaleY - c.offsetY};
+    return deflectionOf(x, y);
 }
 
 // --- moving ---
@@ -105,8 +100,9 @@ void turnAndWalk(Deflection d, float speed, float turnRate) {
 
 // --- the steering ---
 
-// All four stamps stand for the start, as if four frames had just ended
-// then. The 500 s only shift the stamps; their differences stay.
+// Kept: each stamp reads the clock again, yet all four stand for the start,
+// as if four frames had just ended then. The 500 s only shift the stamps;
+// their differences stay.
 void startFrameTimer() {
     FrameTimer& t = frameTimer;
     t.lastReading = 0.0f;

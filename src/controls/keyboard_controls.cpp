@@ -20,29 +20,14 @@ constexpr float fullTurn = 360.0f;
 
 // --- moves ---
 
-// An overflowed step size (endless Page Up) would make both parts of a
-// move infinite and lose its direction; no step needs more than the maze.
-void stepForward() {
+// One step along (ux, uy), made of the heading's cosine and sine: forward
+// (c, s), back (-c, -s), sideways toward heading - 90 (s, -c) or heading + 90
+// (-s, c). A negated factor rounds exactly like the subtraction it stands
+// for. An overflowed step size (endless Page Up) would make both parts
+// infinite and lose the direction; no step needs more than the maze.
+void stepAlong(float ux, float uy) {
     const float s = boundedStep(camera.stepSize);
-    moveCamera(s * camera.cosHeading, s * camera.sinHeading);
-}
-
-// The negated amounts round exactly like the subtractions they stand for.
-void stepBack() {
-    const float s = boundedStep(camera.stepSize);
-    moveCamera(-(s * camera.cosHeading), -(s * camera.sinHeading));
-}
-
-// Toward heading - 90.
-void stepLeft() {
-    const float s = boundedStep(camera.stepSize);
-    moveCamera(s * camera.sinHeading, -(s * camera.cosHeading));
-}
-
-// Toward heading + 90.
-void stepRight() {
-    const float s = boundedStep(camera.stepSize);
-    moveCamera(-(s * camera.sinHeading), s * camera.cosHeading);
+    moveCamera(s * ux, s * uy);
 }
 
 // Page Down after an overflowed step size makes the turn step infinite, and
@@ -83,17 +68,17 @@ bool isKey(const std::string& key, char scanCode) { return key == extendedKey(sc
 void applyKey(const std::string& key) {
     Camera& c = camera;
     if (isKey(key, scan::up))
-        stepForward();
+        stepAlong(c.cosHeading, c.sinHeading);
     else if (isKey(key, scan::left))
         turnTo(c.heading - c.turnStep);
     else if (isKey(key, scan::right))
         turnTo(c.heading + c.turnStep);
     else if (isKey(key, scan::down))
-        stepBack();
+        stepAlong(-c.cosHeading, -c.sinHeading);
     else if (isKey(key, scan::ctrlLeft))
-        stepLeft();
+        stepAlong(c.sinHeading, -c.cosHeading);
     else if (isKey(key, scan::ctrlRight))
-        stepRight();
+        stepAlong(-c.sinHeading, c.cosHeading);
     else if (isKey(key, scan::pageUp))
         largerSteps();
     else if (isKey(key, scan::pageDown))

@@ -20,14 +20,15 @@
 namespace {
 
 struct VisitOrder {
-    int n = 0;
     std::vector<int16_t> visitOf;          // per cell: its place in the order
-    std::vector<int16_t> depthOf;          // per cell
     std::vector<std::vector<int16_t>> shallowest;  // [k][t]: least depth of places t .. t + 2^k - 1
 };
 VisitOrder order;
 
-int cellIndex(int x, int y) { return (y - 1) * order.n + (x - 1); }
+int cellIndex(int x, int y) { return (y - 1) * maze.n + (x - 1); }
+
+// Level 0 of shallowest is the depth at each single place.
+int depthOf(int cell) { return order.shallowest[0][order.visitOf[cell]]; }
 
 // cellMark holds the depth of each cell reached, -1 before.
 void floodFrom(int rx, int ry) {
@@ -41,7 +42,6 @@ void floodFrom(int rx, int ry) {
         int cy = pathStack.y[pathStack.stackCount];
         int depth = maze.cellMark(cx, cy);
         order.visitOf[cellIndex(cx, cy)] = static_cast<int16_t>(visits);
-        order.depthOf[cellIndex(cx, cy)] = static_cast<int16_t>(depth);
         order.shallowest[0][visits++] = static_cast<int16_t>(depth);
         for (int d = 0; d < 4; ++d) {
             int nx = cx + directionTable[d].dx;
@@ -55,9 +55,7 @@ void floodFrom(int rx, int ry) {
 
 void orderCells() {
     int cells = maze.n * maze.m;
-    order.n = maze.n;
     order.visitOf.assign(cells, 0);
-    order.depthOf.assign(cells, 0);
     order.shallowest.resize(static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(cells))));
     for (std::vector<int16_t>& level : order.shallowest) level.assign(cells, 0);
     floodFrom(1, maze.m);
@@ -76,7 +74,7 @@ int pathLength(int a, int b) {
     int last = std::max(order.visitOf[a], order.visitOf[b]);
     int k = std::bit_width(static_cast<unsigned>(last - first + 1)) - 1;
     int below = std::min(order.shallowest[k][first], order.shallowest[k][last - (1 << k) + 1]);
-    return order.depthOf[a] + order.depthOf[b] - 2 * (below - 1);
+    return depthOf(a) + depthOf(b) - 2 * (below - 1);
 }
 
 }  // namespace

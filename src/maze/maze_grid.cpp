@@ -77,8 +77,6 @@ void initMazeGrids(int n, int m) {
     buildRouteArrows();
     buildDirectionTable();
     fillGrids(n, m);
-    // Room for every cell once: no pass puts a cell on the stack twice,
-    // and a straight-running carving of a large maze needs more than 601.
     pathStack.x.assign(n * m, 0);
     pathStack.y.assign(n * m, 0);
     pathStack.stackCount = 0;

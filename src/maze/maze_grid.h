@@ -16,13 +16,15 @@ struct Grid {
     std::vector<int16_t> values;
 
     bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-    int16_t& operator()(int x, int y) {
+    int16_t& operator()(int x, int y) { return values[indexOf(x, y)]; }
+    int16_t operator()(int x, int y) const { return values[indexOf(x, y)]; }
+
+private:
+    // Row after row from (x0, y0). Kept inline: the ray caster reads a wall
+    // at every crossing.
+    std::size_t indexOf(int x, int y) const {
         if (!contains(x, y)) gridSubscriptFault(x, y);
-        return values[static_cast<std::size_t>((y - y0) * (x1 - x0 + 1) + (x - x0))];
-    }
-    int16_t operator()(int x, int y) const {
-        if (!contains(x, y)) gridSubscriptFault(x, y);
-        return values[static_cast<std::size_t>((y - y0) * (x1 - x0 + 1) + (x - x0))];
+        return static_cast<std::size_t>((y - y0) * (x1 - x0 + 1) + (x - x0));
     }
 };
 void resizeGrid(Grid& grid, int x0, int x1, int y0, int y1);
@@ -46,9 +48,10 @@ struct Direction {
 // 0 = +x, 1 = +y, 2 = -x, 3 = -y, always scanned in this order.
 inline Direction directionTable[4];
 
-// The stack of the carving and of the floods. Room for n x m entries: the
-// carving of a large maze that runs mostly straight needs more than the 601
-// that smaller mazes ever use.
+// The stack of the carving and of the floods. Room for n x m entries, every
+// cell once: no pass puts a cell on the stack twice, and the carving of a
+// large maze that runs mostly straight needs more than the 601 that smaller
+// mazes ever use.
 struct PathStack {
     std::vector<int16_t> x, y;
     int stackCount = 0;
@@ -59,9 +62,8 @@ inline PathStack pathStack;
 constexpr float cellInterior = 0.85f;
 constexpr float wallThickness = 0.15f;
 
-// Called by runGame right after the dialogue: every segment present, every
-// interior cell free, the border ring -1; builds the direction table and
-// the route arrows.
+// Called by buildMaze first: every segment present, every interior cell
+// free, the border ring -1; builds the direction table and the route arrows.
 void initMazeGrids(int n, int m);
 
 // Called by the carving and the floods: the wall segment between cell

@@ -10,8 +10,7 @@ void buildRouteArrows() {
     for (int d = 0; d < 4; ++d) RouteArrow[d] = std::string(1, codes[d]);
 }
 
-// Runs while both border openings are still closed: through an open one
-// the flood would step into the border ring and beyond the wall grids.
+// Needs the border openings still closed (see buildMaze).
 void markRouteToExit() {
     int ex = maze.exitColumn;
     int ey = maze.m;

@@ -4,6 +4,6 @@
 inline std::string RouteArrow[4];
 // Called by initMazeGrids.
 void buildRouteArrows();
-// Called by runGame after chooseEntranceAndExit, before the openings exist:
-// every cell learns the direction by which the flood from the exit entered.
+// Called by buildMaze after chooseEntranceAndExit: every cell learns the
+// direction by which the flood from the exit entered.
 void markRouteToExit();

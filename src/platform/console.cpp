@@ -23,7 +23,7 @@ void noteChange() {
 
 void blankTextRows(int firstRow, int lastRow) {
     for (int row = firstRow; row <= lastRow; ++row) {
-        int start = (row - 1) * console.columns;
+        int start = cellIndex(row, 1);
         std::memset(console.chars + start, ' ', console.columns);
         std::memset(console.colors + start, 0, console.columns);
     }
@@ -31,7 +31,7 @@ void blankTextRows(int firstRow, int lastRow) {
 
 void putCharacter(uint8_t byte) {
     if (isTextScreen()) {
-        int cell = (console.cursorRow - 1) * console.columns + console.cursorColumn - 1;
+        int cell = cellIndex(console.cursorRow, console.cursorColumn);
         console.chars[cell] = byte;
         console.colors[cell] = static_cast<uint8_t>(console.color);
     } else {
@@ -204,7 +204,7 @@ std::string textScreenUtf8() {
     std::string out;
     int pendingBlankRows = 0;
     for (int row = 1; row <= console.rows; ++row) {
-        const uint8_t* cells = console.chars + (row - 1) * console.columns;
+        const uint8_t* cells = console.chars + cellIndex(row, 1);
         int length = console.columns;
         while (length > 0 && (cells[length - 1] == ' ' || cells[length - 1] == 0)) --length;
         if (length == 0) {

@@ -22,6 +22,10 @@ struct Console {
 };
 inline Console console;
 
+// The place of a cell in chars and colors: row and column from 1, on the
+// current text screen.
+inline int cellIndex(int row, int column) { return (row - 1) * console.columns + (column - 1); }
+
 // Called by platformReset: the empty 80 x 25 screen found at program start.
 void resetConsole();
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/console.h"
-#include "platform/platform_error.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -25,9 +25,6 @@ void renderCell(FT_Face face, int ascenderPixels, int cellRows, char32_t charact
     if (index == 0) return;
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return;
     FT_GlyphSlot slot = face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-        FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
-        return;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return;
     int firstRow = ascenderPixels - slot->bitmap_top;
@@ -109,5 +106,5 @@ void ensureGlyphs() {
     std::string message;
     if (loadGlyphs(message)) return;
     std::fprintf(stderr, "%s\n", message.c_str());
-    endProgram(1);
+    hostExit(1);
 }

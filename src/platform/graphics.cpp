@@ -32,10 +32,6 @@ int bytesPerPlaneRow(int width) { return (width + 7) / 8; }
 
 }  // namespace
 
-void noteActivePageChange() {
-    if (graphics.activePage == graphics.visiblePage) markDisplayChanged();
-}
-
 int pixelBlockBytes(int width, int height) {
     return blockHeaderBytes + height * planeCount * bytesPerPlaneRow(width);
 }
@@ -87,14 +83,7 @@ std::vector<uint8_t> pageRows(int page) {
 
 namespace {
 
-void drawVerticalSpan(int x, int y1, int y2, uint8_t color) {
-    if (x < 0 || x >= screenWidth) return;
-    if (y1 > y2) std::swap(y1, y2);
-    y1 = std::max(y1, 0);
-    y2 = std::min(y2, screenHeight - 1);
-    if (y1 > y2) return;
-    std::memset(activePixels() + pixelIndex(x, y1), color, y2 - y1 + 1);
-}
+bool onScreenColumn(int x) { return x >= 0 && x < screenWidth; }
 
 void drawHorizontalSpan(int x1, int x2, int y, uint8_t color) {
     if (y < 0 || y >= screenHeight) return;
@@ -134,12 +123,14 @@ void drawSlantedLine(int x1, int y1, int x2, int y2, uint8_t color) {
 void drawAnyLine(int x1, int y1, int x2, int y2, int color) {
     checkColor(color);
     uint8_t c = static_cast<uint8_t>(color);
-    if (x1 == x2)
-        drawVerticalSpan(x1, y1, y2, c);
-    else if (y1 == y2)
-        drawHorizontalSpan(x1, x2, y1, c);
-    else
-        drawSlantedLine(x1, y1, x2, y2, c);
+    // drawLine fills every vertical line on the screen itself, so one that
+    // comes here lies wholly off it.
+    if (x1 != x2) {
+        if (y1 == y2)
+            drawHorizontalSpan(x1, x2, y1, c);
+        else
+            drawSlantedLine(x1, y1, x2, y2, c);
+    }
     noteActivePageChange();
 }
 
@@ -148,8 +139,8 @@ void drawBox(int x1, int y1, int x2, int y2, int color) {
     uint8_t c = static_cast<uint8_t>(color);
     drawHorizontalSpan(x1, x2, y1, c);
     drawHorizontalSpan(x1, x2, y2, c);
-    drawVerticalSpan(x1, y1, y2, c);
-    drawVerticalSpan(x2, y1, y2, c);
+    if (onScreenColumn(x1)) fillColumn(x1, y1, y2, c);
+    if (onScreenColumn(x2)) fillColumn(x2, y1, y2, c);
     noteActivePageChange();
 }
 
@@ -159,7 +150,7 @@ void fillBox(int x1, int y1, int x2, int y2, int color) {
     if (x1 > x2) std::swap(x1, x2);
     x1 = std::max(x1, 0);
     x2 = std::min(x2, screenWidth - 1);
-    for (int x = x1; x <= x2; ++x) drawVerticalSpan(x, y1, y2, c);
+    for (int x = x1; x <= x2; ++x) fillColumn(x, y1, y2, c);
     noteActivePageChange();
 }
 

@@ -74,6 +74,20 @@ inline void fillRun(uint8_t* at, int count, uint8_t value) {
     }
 }
 
+// Called after drawing on the active page: a change of what is on view
+// only when that page is the one shown.
+inline void noteActivePageChange() {
+    if (graphics.activePage == graphics.visiblePage) markDisplayChanged();
+}
+
+// Called by drawLine, drawBox and fillBox: rows y1 .. y2 (either order) of
+// column x on the active page, clipped to the screen; x must lie on it.
+inline void fillColumn(int x, int y1, int y2, uint8_t color) {
+    int top = std::max(std::min(y1, y2), 0);
+    int bottom = std::min(std::max(y1, y2), screenHeight - 1);
+    if (top <= bottom) fillRun(activePixels() + pixelIndex(x, top), bottom - top + 1, color);
+}
+
 // Drawing on the active page, end points included, clipped to the screen.
 //
 // Called by drawLine for the lines it does not fill itself: slanted and
@@ -88,10 +102,8 @@ inline void drawLine(int x1, int y1, int x2, int y2, int color) {
         drawAnyLine(x1, y1, x2, y2, color);
         return;
     }
-    int top = std::max(std::min(y1, y2), 0);
-    int bottom = std::min(std::max(y1, y2), screenHeight - 1);
-    if (top <= bottom) fillRun(activePixels() + pixelIndex(x1, top), bottom - top + 1, static_cast<uint8_t>(color));
-    if (graphics.activePage == graphics.visiblePage) markDisplayChanged();
+    fillColumn(x1, y1, y2, static_cast<uint8_t>(color));
+    noteActivePageChange();
 }
 void drawBox(int x1, int y1, int x2, int y2, int color);
 void fillBox(int x1, int y1, int x2, int y2, int color);
@@ -100,10 +112,6 @@ void fillBox(int x1, int y1, int x2, int y2, int color);
 PixelBlock getBlock(int x1, int y1, int x2, int y2);
 // The whole block must lie on the screen.
 void putBlock(int x, int y, const PixelBlock& block, BlockOp op);
-
-// Called after drawing on the active page: a change of what is on view
-// only when that page is the one shown.
-void noteActivePageChange();
 
 // Called by printText on the graphics screen: one character replaces its
 // whole 8 x 8 cell of the active page (glyph in colour, the rest 0).

@@ -124,6 +124,12 @@ void headlessSnapshot() {
 }
 
 std::string screenRow(int row) {
-    const uint8_t* start = console.chars + (row - 1) * console.columns;
+    const uint8_t* start = console.chars + cellIndex(row, 1);
     return std::string(start, start + console.columns);
+}
+
+std::string screenRowText(int row) {
+    std::string text = screenRow(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
 }

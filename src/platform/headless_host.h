@@ -50,7 +50,7 @@ struct RunResult {
 // A fresh program: platform state as at start, empty script, clock 0.
 void headlessReset();
 // Runs entry (runGame, or any part of the game) until it returns or the
-// program ends; endProgram and the platform error come back as the status.
+// program ends; hostExit (also the platform error's) comes back as the status.
 RunResult headlessRun(const std::function<int()>& entry);
 template <class Entry>
     requires std::is_void_v<std::invoke_result_t<Entry>>
@@ -67,6 +67,7 @@ void scriptLine(const std::string& line);
 void scriptKey(const std::string& keyText);
 // Takes a snapshot now if the screen changed since the last one.
 void headlessSnapshot();
-// The text screen's row r (1-based) as bytes, and as UTF-8 without trailing
-// blanks.
+// The text screen's row r (1-based) as its code page 437 bytes, all
+// columns, and the same without its trailing blanks.
 std::string screenRow(int row);
+std::string screenRowText(int row);

@@ -20,9 +20,12 @@ void clearKeyQueue();
 // How many keys are waiting (hosts and tests).
 int keysWaiting();
 
-// Scan codes the game relies on, as the second byte of an extended key.
+// Scan codes, as the second byte of an extended key: those the game relies
+// on, and the other keys without a character that the hosts pass on.
+// F1 .. F10 are f1 .. f1 + 9.
 namespace scan {
 constexpr char up = 72, left = 75, right = 77, down = 80;
 constexpr char pageUp = 73, pageDown = 81, ctrlLeft = 115, ctrlRight = 116;
+constexpr char home = 71, end = 79, insert = 82, deleteKey = 83, f1 = 59;
 }
 inline std::string extendedKey(char scanCode) { return std::string(1, '\0') + scanCode; }

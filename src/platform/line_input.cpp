@@ -134,12 +134,13 @@ void eraseLastCharacter() {
     if (console.cursorColumn > 1) {
         --console.cursorColumn;
     } else if (console.cursorRow > 1) {
+        // Kept: wrong after a wrap on the bottom row (it never scrolls); the game never prompts there.
         --console.cursorRow;
         console.cursorColumn = console.columns;
     } else {
         return;
     }
-    int cell = (console.cursorRow - 1) * console.columns + console.cursorColumn - 1;
+    int cell = cellIndex(console.cursorRow, console.cursorColumn);
     console.chars[cell] = ' ';
     console.colors[cell] = static_cast<uint8_t>(console.color);
     markDisplayChanged();
@@ -228,6 +229,7 @@ ReadResult readText(std::string_view line, std::string& value) {
     // Only one value is asked for, so a comma means the player gave more.
     std::string_view rest = line.substr(at);
     if (rest.find(',') != std::string_view::npos) return ReadResult::Fault;
+    // Kept: only trailing spaces are dropped, as in the game; a trailing tab stays in the answer.
     value = std::string(rest.substr(0, rest.find_last_not_of(' ') + 1));
     return ReadResult::Ok;
 }

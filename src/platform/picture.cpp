@@ -59,10 +59,10 @@ void renderText(Picture& out, bool showCursor) {
     out.pixels.resize(textWidth * textHeight);
     int cellRows = textHeight / console.rows;
     int dotWidth = textWidth / (cellDots * console.columns);
-    for (int row = 0; row < console.rows; ++row)
-        for (int column = 0; column < console.columns; ++column) {
-            int cell = row * console.columns + column;
-            paintCell(out, column * cellDots * dotWidth, row * cellRows, cellRows, dotWidth,
+    for (int row = 1; row <= console.rows; ++row)
+        for (int column = 1; column <= console.columns; ++column) {
+            int cell = cellIndex(row, column);
+            paintCell(out, (column - 1) * cellDots * dotWidth, (row - 1) * cellRows, cellRows, dotWidth,
                       console.chars[cell], paletteRgb[console.colors[cell] & 15]);
         }
     if (showCursor && console.lineInputActive) paintCursor(out, cellRows, dotWidth);

@@ -22,5 +22,3 @@ namespace {
 void illegalFunctionCall() { stopWithMessage("Illegal function call"); }
 
 void breakProgram() { stopWithMessage("*Break*"); }
-
-void endProgram(int status) { hostExit(status); }

@@ -8,6 +8,3 @@
 // Called by the line input on Ctrl+C or Ctrl+Break: "*Break*" and the same
 // wait.
 [[noreturn]] void breakProgram();
-
-// Called at the normal end of the program.
-[[noreturn]] void endProgram(int status);

@@ -28,6 +28,8 @@ struct SdlHost {
     bool mustRedraw = true;  // the window was uncovered, resized or toggled
     Uint64 nextFrameDue = 0;  // performance-counter ticks; 0 before the first frame
     // The one stick in use: a game controller, or else a plain joystick.
+    // stick is the controller's own joystick when pad is set; stickId is -1
+    // while no stick is in use.
     SDL_GameController* pad = nullptr;
     SDL_Joystick* stick = nullptr;
     SDL_JoystickID stickId = -1;
@@ -41,22 +43,20 @@ inline SdlHost sdl;
 bool sdlOpenWindow(std::string& message);
 // The message of a start that finds no window to open, with SDL's reason.
 std::string sdlNoWindowMessage();
-// Called by hostPresent and the polls: draws the current screen into the
-// window now.
+// Called by the host's start, hostPresent and sdlPresentIfChanged: draws
+// the current screen into the window now.
 void sdlPresentNow();
-// Called by hostPresent for a new page on view: waits out the rest of the
-// display's refresh period since the last one, so frames come no faster
-// than the display shows them.
+// Called by hostPresent for a page on view and by sdlPresentIfChanged for
+// any screen that changed: waits out the rest of the display's refresh
+// period since the last one, so frames come no faster than the display
+// shows them.
 void sdlPaceFrame();
-// Called by the polls: presents when the screen changed, the cursor blinked
-// or the window needs drawing again.
+// Called by the polls and the waits: presents when the screen changed, the
+// cursor blinked or the window needs drawing again.
 void sdlPresentIfChanged();
 // Called by the waits: milliseconds until the line-input cursor next
 // changes, or fallback when no cursor blinks.
 Uint32 sdlMillisecondsToNextBlink(Uint32 fallback);
-// Fills axis for a picture length shown over a window length: whole-number
-// enlargement by repetition, then a smooth step down to the window length.
-void sdlScaleAxis(ScaleAxis& axis, int pictureLength, int windowLength);
 // Called on Alt+Enter and F11: desktop fullscreen on and off.
 void sdlToggleFullscreen();
 // Called by sdlPaceFrame with the performance counter's now: how many
@@ -93,7 +93,5 @@ std::string sdlTypedBytes(const char* utf8);
 void sdlOpenFirstStick();
 // Called for joystick and controller events; returns whether it was one.
 bool sdlHandleStickEvent(const SDL_Event& event);
-// Called when the stick in use is unplugged.
-void sdlCloseStick();
 // A stick reading -32768..32767 as the game's 0..255.
 int sdlAxisReading(int value);

@@ -22,13 +22,13 @@ char scanCodeOf(SDL_Keycode key) {
     case SDLK_RIGHT: return scan::right;
     case SDLK_PAGEUP: return scan::pageUp;
     case SDLK_PAGEDOWN: return scan::pageDown;
-    case SDLK_HOME: return 71;
-    case SDLK_END: return 79;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
+    case SDLK_HOME: return scan::home;
+    case SDLK_END: return scan::end;
+    case SDLK_INSERT: return scan::insert;
+    case SDLK_DELETE: return scan::deleteKey;
     default: break;
     }
-    if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<char>(59 + (key - SDLK_F1));
+    if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<char>(scan::f1 + (key - SDLK_F1));
     return 0;
 }
 

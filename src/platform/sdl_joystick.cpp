@@ -8,13 +8,15 @@ namespace {
 // button 2 ("Knopf B").
 constexpr int buttonA = 0, buttonB = 1;
 
-bool inUse() { return sdl.pad || sdl.stick; }
+// A game controller always comes with its joystick.
+bool inUse() { return sdl.stick != nullptr; }
 
 // Whether an event comes from the stick in use while it is still plugged
 // in: SDL recentres a stick as it goes away, and the game is to keep the
-// last real reading instead.
+// last real reading instead. SDL numbers its devices from 0, and stickId is
+// -1 while none is in use.
 bool fromStickInUse(SDL_JoystickID which) {
-    return inUse() && which == sdl.stickId && SDL_JoystickGetAttached(sdl.stick);
+    return which == sdl.stickId && SDL_JoystickGetAttached(sdl.stick);
 }
 
 // --- readings ---
@@ -81,9 +83,19 @@ bool handlePlainStickEvent(const SDL_Event& event) {
     }
 }
 
+void closeStick() {
+    if (sdl.pad)
+        SDL_GameControllerClose(sdl.pad);
+    else if (sdl.stick)
+        SDL_JoystickClose(sdl.stick);
+    sdl.pad = nullptr;
+    sdl.stick = nullptr;
+    sdl.stickId = -1;
+}
+
 void handleRemoval(SDL_JoystickID which) {
-    if (!inUse() || which != sdl.stickId) return;
-    sdlCloseStick();
+    if (which != sdl.stickId) return;
+    closeStick();
     // The axes keep their last reading; nothing stays held.
     joystickReleaseAll();
     sdlOpenFirstStick();
@@ -100,16 +112,6 @@ void sdlOpenFirstStick() {
     int count = SDL_NumJoysticks();
     for (int index = 0; index < count; ++index)
         if (openDevice(index)) return;
-}
-
-void sdlCloseStick() {
-    if (sdl.pad)
-        SDL_GameControllerClose(sdl.pad);
-    else if (sdl.stick)
-        SDL_JoystickClose(sdl.stick);
-    sdl.pad = nullptr;
-    sdl.stick = nullptr;
-    sdl.stickId = -1;
 }
 
 bool sdlHandleStickEvent(const SDL_Event& event) {

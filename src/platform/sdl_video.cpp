@@ -47,9 +47,34 @@ bool cursorPhaseOn() {
 
 // --- scaling ---
 
+// Fills axis for a picture length shown over a window length: whole-number
+// enlargement by repetition, then a smooth step down to the window length.
+void scaleAxis(ScaleAxis& axis, int pictureLength, int windowLength) {
+    axis.pictureLength = pictureLength;
+    axis.windowLength = windowLength;
+    axis.first.assign(windowLength, 0);
+    axis.weight.assign(windowLength, 0);
+    int factor = std::max(1, (windowLength + pictureLength - 1) / pictureLength);
+    int enlarged = pictureLength * factor;
+    for (int i = 0; i < windowLength; ++i) {
+        // The window pixel's centre on the enlarged picture, in its texels.
+        float u = (static_cast<float>(i) + 0.5f) * static_cast<float>(enlarged) /
+                      static_cast<float>(windowLength) - 0.5f;
+        int texel = static_cast<int>(std::floor(u));
+        float fraction = u - static_cast<float>(texel);
+        int left = std::clamp(texel, 0, enlarged - 1), right = std::clamp(texel + 1, 0, enlarged - 1);
+        int dotLeft = left / factor, dotRight = right / factor;
+        axis.first[i] = dotLeft;
+        axis.weight[i] = dotLeft == dotRight ? 0 : static_cast<int>(std::lround(fraction * 256.0f));
+        if (axis.weight[i] == 256) {
+            axis.first[i] = dotRight;
+            axis.weight[i] = 0;
+        }
+    }
+}
+
 // a and b mixed, weight of b out of 256, per 0xRRGGBB channel.
 uint32_t mix(uint32_t a, uint32_t b, int weight) {
-    if (weight == 0) return a;
     uint32_t keep = 256 - weight, take = weight;
     uint32_t redBlue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * take) >> 8) & 0xFF00FF;
     uint32_t green = (((a & 0x00FF00) * keep + (b & 0x00FF00) * take) >> 8) & 0x00FF00;
@@ -117,9 +142,9 @@ bool prepareCanvas(const SDL_Surface* window, bool& moved) {
     }
     sdl.area = area;
     if (sdl.across.pictureLength != sdl.frame.width || sdl.across.windowLength != area.w)
-        sdlScaleAxis(sdl.across, sdl.frame.width, area.w);
+        scaleAxis(sdl.across, sdl.frame.width, area.w);
     if (sdl.down.pictureLength != sdl.frame.height || sdl.down.windowLength != area.h)
-        sdlScaleAxis(sdl.down, sdl.frame.height, area.h);
+        scaleAxis(sdl.down, sdl.frame.height, area.h);
     return true;
 }
 
@@ -137,6 +162,14 @@ SDL_Rect cursorCellOnCanvas() {
     int y0 = std::max(0, toCanvas(top, sdl.frame.height, sdl.canvas->h) - 2);
     int y1 = std::min(sdl.canvas->h, toCanvas(top + cellHeight, sdl.frame.height, sdl.canvas->h) + 2);
     return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// What the window shows from now on, for the polls to tell a change.
+void recordPresented(bool cursor) {
+    sdl.presentedVersion = console.version;
+    sdl.presentedCursor = cursor;
+    sdl.presentedCursorRow = console.cursorRow;
+    sdl.presentedCursorColumn = console.cursorColumn;
 }
 
 // Copies the rectangle r of the canvas into the window and shows it.
@@ -182,32 +215,6 @@ void sdlToggleFullscreen() {
     sdl.mustRedraw = true;
 }
 
-// --- scaling ---
-
-void sdlScaleAxis(ScaleAxis& axis, int pictureLength, int windowLength) {
-    axis.pictureLength = pictureLength;
-    axis.windowLength = windowLength;
-    axis.first.assign(windowLength, 0);
-    axis.weight.assign(windowLength, 0);
-    int factor = std::max(1, (windowLength + pictureLength - 1) / pictureLength);
-    int enlarged = pictureLength * factor;
-    for (int i = 0; i < windowLength; ++i) {
-        // The window pixel's centre on the enlarged picture, in its texels.
-        float u = (static_cast<float>(i) + 0.5f) * static_cast<float>(enlarged) /
-                      static_cast<float>(windowLength) - 0.5f;
-        int texel = static_cast<int>(std::floor(u));
-        float fraction = u - static_cast<float>(texel);
-        int left = std::clamp(texel, 0, enlarged - 1), right = std::clamp(texel + 1, 0, enlarged - 1);
-        int dotLeft = left / factor, dotRight = right / factor;
-        axis.first[i] = dotLeft;
-        axis.weight[i] = dotLeft == dotRight ? 0 : static_cast<int>(std::lround(fraction * 256.0f));
-        if (axis.weight[i] == 256) {
-            axis.first[i] = dotRight;
-            axis.weight[i] = 0;
-        }
-    }
-}
-
 // --- presenting ---
 
 void sdlPresentNow() {
@@ -221,12 +228,11 @@ void sdlPresentNow() {
                       sdl.presentedCursorRow == console.cursorRow &&
                       sdl.presentedCursorColumn == console.cursorColumn;
     renderScreen(sdl.frame, cursor);
-    sdl.presentedVersion = console.version;
-    sdl.presentedCursor = cursor;
-    sdl.presentedCursorRow = console.cursorRow;
-    sdl.presentedCursorColumn = console.cursorColumn;
     bool moved = false;
+    // Recorded only once there is a canvas to draw on, so that a present
+    // that fails is tried again by the next poll.
     if (!prepareCanvas(window, moved)) return;
+    recordPresented(cursor);
     if (onlyCursor && !moved) {
         SDL_Rect cell = cursorCellOnCanvas();
         scaleInto(cell);

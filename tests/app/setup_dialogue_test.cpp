@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string rowText(int row) {
-    std::string text = screenRow(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 const std::string width = "Breite n? ";
 const std::string height = "H\x94he m? ";
 const std::string chance = "Wahrscheinlichkeit, geradeaus weiterfahren? ";
@@ -48,8 +42,8 @@ TEST(SetupDialogue, WrongAnswersAreAskedAgainInOrder) {
         "",                 "Redo from start",  chance + "1",       control + "x",
         control + "JT",     control + "Ja",     control.substr(0, control.size() - 1), control + " j",
     };
-    for (int row = 1; row <= 20; ++row) EXPECT_EQ(rowText(row), expected[row - 1]) << row;
-    EXPECT_EQ(rowText(21), "");
+    for (int row = 1; row <= 20; ++row) EXPECT_EQ(screenRowText(row), expected[row - 1]) << row;
+    EXPECT_EQ(screenRowText(21), "");
     EXPECT_EQ(cursorRow(), 21);
     EXPECT_EQ(cursorColumn(), 1);
 }
@@ -82,9 +76,9 @@ TEST(SetupDialogue, StartsAtTheCursorFoundWithoutClearing) {
     headlessReset();
     printText("C:\\>irrgarten", true);
     runDialogue({"3", "4", "0.5", "t"});
-    EXPECT_EQ(rowText(1), "C:\\>irrgarten");
-    EXPECT_EQ(rowText(2), width + "3");
-    EXPECT_EQ(rowText(5), control + "t");
+    EXPECT_EQ(screenRowText(1), "C:\\>irrgarten");
+    EXPECT_EQ(screenRowText(2), width + "3");
+    EXPECT_EQ(screenRowText(5), control + "t");
 }
 
 TEST(SetupDialogue, ManyWrongAnswersScrollTheScreen) {
@@ -94,12 +88,12 @@ TEST(SetupDialogue, ManyWrongAnswersScrollTheScreen) {
     runDialogue(lines);
     EXPECT_EQ(settings.n, 8);
     // Rows 1..24 scroll; the last four prompts stand above the empty row 24.
-    EXPECT_EQ(rowText(19), width + "0");
-    EXPECT_EQ(rowText(20), width + "8");
-    EXPECT_EQ(rowText(21), height + "9");
-    EXPECT_EQ(rowText(22), chance + "0.25");
-    EXPECT_EQ(rowText(23), control + "J");
-    EXPECT_EQ(rowText(24), "");
+    EXPECT_EQ(screenRowText(19), width + "0");
+    EXPECT_EQ(screenRowText(20), width + "8");
+    EXPECT_EQ(screenRowText(21), height + "9");
+    EXPECT_EQ(screenRowText(22), chance + "0.25");
+    EXPECT_EQ(screenRowText(23), control + "J");
+    EXPECT_EQ(screenRowText(24), "");
     EXPECT_EQ(cursorRow(), 24);
 }
 

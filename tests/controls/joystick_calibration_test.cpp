@@ -259,7 +259,7 @@ TEST_F(Calibration, CursorOffsetsRoundHalvesToEven) {
 TEST_F(Calibration, HoldingAKeepsTheRangeAtTheReadingPlusOrMinusOne) {
     std::vector<uint8_t> bare;
     int offCentre = 0, checked = 0;
-    // A held from the start while x moves 100 -> 180 and y 50 -> 20.
+    // A held from the start while x moves 100 -> 180 and y swings between 50 and 32.
     std::vector<Stick> states;
     for (int i = 0; i <= 8; ++i) states.push_back({100 + 10 * i, 50 - 3 * (i % 4) * 2, true});
     states.push_back({180, 50});               // A let go where it was

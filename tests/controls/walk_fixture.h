@@ -61,14 +61,12 @@ inline bool frame(const std::string& key) {
     return testEntranceAndExit();
 }
 
-// The same frame with its picture drawn first, as the game runs it.
+// The same frame with its picture drawn first, as the game runs it (the
+// frame start has located the camera already; locating again changes
+// nothing).
 inline bool drawnFrame(const std::string& key) {
     drawFrame();
-    pushKey(key);
-    RunResult run = headlessRun([] { keyboardControlStep(); });
-    EXPECT_FALSE(run.starved);
-    clampToWalls();
-    return testEntranceAndExit();
+    return frame(key);
 }
 
 inline void frames(const std::string& key, int count) {

@@ -2,8 +2,9 @@
 // the keyboard chosen the joystick is left alone.
 #include <gtest/gtest.h>
 
+#include "app/game_settings.h"
 #include "map/maze_map.h"
-#include "maze/maze_support.h"
+#include "platform/headless_host.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
 

@@ -18,8 +18,8 @@ std::string padded(std::string row, int columns) {
     row.resize(static_cast<size_t>(columns), ' ');
     return row;
 }
-uint8_t charAt(int row, int column) { return console.chars[(row - 1) * console.columns + column - 1]; }
-uint8_t colorAt(int row, int column) { return console.colors[(row - 1) * console.columns + column - 1]; }
+uint8_t charAt(int row, int column) { return console.chars[cellIndex(row, column)]; }
+uint8_t colorAt(int row, int column) { return console.colors[cellIndex(row, column)]; }
 
 constexpr int TL = 0xDA, T = 0xC2, TR = 0xBF, L = 0xC3, X = 0xC5, R = 0xB4, BL = 0xC0, B = 0xC1, BR = 0xD9;
 constexpr int H = 0xC4, V = 0xB3, left = 27, up = 24, right = 26, down = 25, _ = ' ';

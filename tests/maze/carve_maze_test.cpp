@@ -25,7 +25,9 @@ void expectCarvedPerfectMaze() {
     EXPECT_EQ(pathStack.stackCount, 0);
 }
 
-TEST(CarveMaze, EveryMazeIsPerfectWithItsBorderIntact) { forEveryCarvedMaze(expectCarvedPerfectMaze); }
+TEST(CarveMaze, EveryMazeIsPerfectWithItsBorderIntact) {
+    forEveryMaze(MazeStage::carved, expectCarvedPerfectMaze);
+}
 
 TEST(CarveMaze, OneClockValueGivesOneMaze) {
     startMaze(45296.07, 12, 9, 0.4f);

@@ -21,7 +21,7 @@ int longestPair() {
 }
 
 TEST(EntranceExit, ChosenPairIsALongestOne) {
-    forEveryCarvedMaze([] {
+    forEveryMaze(MazeStage::carved, [] {
         std::vector<int16_t> h = maze.hWall.values, v = maze.vWall.values;
         chooseEntranceAndExit();
         EXPECT_EQ(distancesFrom(maze.exitColumn, maze.m)[maze.entranceColumn][1], longestPair());
@@ -34,15 +34,12 @@ TEST(EntranceExit, ChosenPairIsALongestOne) {
 }
 
 TEST(EntranceExit, OpeningsAreTheTopAndBottomSegmentsOfThePair) {
-    for (const SizeCase& size : propertySizes())
-        for (int i = 0; i < 5; ++i) {
-            SCOPED_TRACE(testing::Message() << size.n << " x " << size.m << " clock " << propertyClock(i));
-            buildMaze(propertyClock(i), size.n, size.m, 0.5f);
-            BorderOpenings border = borderOpenings();
-            EXPECT_EQ(border.top, std::vector<int>{maze.entranceColumn});
-            EXPECT_EQ(border.bottom, std::vector<int>{maze.exitColumn});
-            EXPECT_EQ(border.sides, 0);
-        }
+    forEveryMaze(MazeStage::built, [] {
+        BorderOpenings border = borderOpenings();
+        EXPECT_EQ(border.top, std::vector<int>{maze.entranceColumn});
+        EXPECT_EQ(border.bottom, std::vector<int>{maze.exitColumn});
+        EXPECT_EQ(border.sides, 0);
+    });
 }
 
 // The traced 3 x 2 maze of the carving test is the chain

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_settings.h"
+#include "maze/build_maze.h"
 #include "maze/carve_maze.h"
 #include "maze/entrance_exit.h"
 #include "maze/maze_grid.h"
@@ -16,23 +17,25 @@
 
 namespace mazetest {
 
-// A fresh program with the clock at `clock` and the grids of an n x m maze.
-inline void startMaze(double clock, int n, int m, float p) {
+// A fresh program with the clock at `clock` and the answers n, m and p.
+inline void startProgram(double clock, int n, int m, float p) {
     headlessReset();
     headlessSetClock(clock);
     settings.n = static_cast<int16_t>(n);
     settings.m = static_cast<int16_t>(m);
     settings.p = p;
+}
+
+// As startProgram, with the grids of the n x m maze.
+inline void startMaze(double clock, int n, int m, float p) {
+    startProgram(clock, n, m, p);
     initMazeGrids(n, m);
 }
 
-// The whole construction in the game's order.
+// As startProgram, with the whole maze built as the game builds it.
 inline void buildMaze(double clock, int n, int m, float p) {
-    startMaze(clock, n, m, p);
-    carveMaze();
-    chooseEntranceAndExit();
-    markRouteToExit();
-    openEntranceAndExit();
+    startProgram(clock, n, m, p);
+    ::buildMaze();
 }
 
 // The generator written out once more, for counting draws.
@@ -117,18 +120,26 @@ constexpr float propertyProbabilities[] = {0.0f, 0.3f, 0.7f, 1.0f};
 inline double propertyClock(int i) { return 0.37 + i * 2917.23; }
 constexpr int propertyClockCount = 29;
 
-// Carves the maze of every size, probability and clock value above and runs
-// check on it, under a trace that names the case; stops at the first case
-// that fails, so one fault does not bury the output.
+// How far forEveryMaze takes each maze before its check: only carved, or
+// built whole with its entrance, exit and route.
+enum class MazeStage { carved, built };
+
+// Takes the maze of every size, probability and clock value above to stage
+// and runs check on it, under a trace that names the case; stops at the
+// first case that fails, so one fault does not bury the output.
 template <class Check>
-void forEveryCarvedMaze(Check check) {
+void forEveryMaze(MazeStage stage, Check check) {
     for (const SizeCase& size : propertySizes())
         for (float p : propertyProbabilities)
             for (int i = 0; i < propertyClockCount; ++i) {
                 SCOPED_TRACE(testing::Message() << size.n << " x " << size.m << " p " << p << " clock "
                                                 << propertyClock(i));
-                startMaze(propertyClock(i), size.n, size.m, p);
-                carveMaze();
+                if (stage == MazeStage::built) {
+                    buildMaze(propertyClock(i), size.n, size.m, p);
+                } else {
+                    startMaze(propertyClock(i), size.n, size.m, p);
+                    carveMaze();
+                }
                 check();
                 if (testing::Test::HasFailure()) return;
             }

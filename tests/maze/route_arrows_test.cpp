@@ -18,38 +18,36 @@ TEST(RouteArrows, ArrowsAreTheCodePageArrowBytes) {
 // From every cell, the arrows lead through open segments, one cell at a
 // time, to the exit cell, whose arrow points out through the opening.
 TEST(RouteArrows, FollowingTheArrowsLeadsOutThroughTheExit) {
-    for (const SizeCase& size : propertySizes())
-        for (int i = 0; i < 8; ++i) {
-            SCOPED_TRACE(testing::Message() << size.n << " x " << size.m << " clock " << propertyClock(i));
-            buildMaze(propertyClock(i), size.n, size.m, 0.3f + 0.1f * static_cast<float>(i % 7));
-            EXPECT_EQ(maze.cellMark(maze.exitColumn, maze.m), 3);
-            EXPECT_EQ(maze.hWall(maze.exitColumn, maze.m), 0);
-            for (int sy = 1; sy <= size.m; ++sy)
-                for (int sx = 1; sx <= size.n; ++sx) {
-                    int x = sx, y = sy, steps = 0;
-                    while (!(x == maze.exitColumn && y == maze.m) && steps <= size.n * size.m) {
-                        int code = maze.cellMark(x, y);
-                        ASSERT_GE(code, 0);
-                        ASSERT_LE(code, 3);
-                        int toward = (code + 2) % 4;
-                        ASSERT_TRUE(openTowards(x, y, toward)) << "arrow into a wall at " << x << "," << y;
-                        x += stepX[toward];
-                        y += stepY[toward];
-                        ++steps;
-                    }
-                    EXPECT_EQ(steps, distancesFrom(maze.exitColumn, maze.m)[sx][sy]) << sx << "," << sy;
+    forEveryMaze(MazeStage::built, [] {
+        int n = maze.n, m = maze.m;
+        EXPECT_EQ(maze.cellMark(maze.exitColumn, m), 3);
+        EXPECT_EQ(maze.hWall(maze.exitColumn, m), 0);
+        std::vector<std::vector<int>> toExit = distancesFrom(maze.exitColumn, m);
+        for (int sy = 1; sy <= m; ++sy)
+            for (int sx = 1; sx <= n; ++sx) {
+                int x = sx, y = sy, steps = 0;
+                while (!(x == maze.exitColumn && y == m) && steps <= n * m) {
+                    int code = maze.cellMark(x, y);
+                    ASSERT_GE(code, 0);
+                    ASSERT_LE(code, 3);
+                    int toward = (code + 2) % 4;
+                    ASSERT_TRUE(openTowards(x, y, toward)) << "arrow into a wall at " << x << "," << y;
+                    x += stepX[toward];
+                    y += stepY[toward];
+                    ++steps;
                 }
-            for (int x = 0; x <= size.n + 1; ++x) {
-                EXPECT_EQ(maze.cellMark(x, 0), -1);
-                EXPECT_EQ(maze.cellMark(x, size.m + 1), -1);
+                EXPECT_EQ(steps, toExit[sx][sy]) << sx << "," << sy;
             }
-            for (int y = 1; y <= size.m; ++y) {
-                EXPECT_EQ(maze.cellMark(0, y), -1);
-                EXPECT_EQ(maze.cellMark(size.n + 1, y), -1);
-            }
-            EXPECT_EQ(pathStack.stackCount, 0);
-            if (testing::Test::HasFailure()) return;
+        for (int x = 0; x <= n + 1; ++x) {
+            EXPECT_EQ(maze.cellMark(x, 0), -1);
+            EXPECT_EQ(maze.cellMark(x, m + 1), -1);
         }
+        for (int y = 1; y <= m; ++y) {
+            EXPECT_EQ(maze.cellMark(0, y), -1);
+            EXPECT_EQ(maze.cellMark(n + 1, y), -1);
+        }
+        EXPECT_EQ(pathStack.stackCount, 0);
+    });
 }
 
 // Codes of the traced 3 x 2 maze: the exit (3,2) marks 3; the flood enters

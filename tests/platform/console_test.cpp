@@ -8,12 +8,6 @@
 
 namespace {
 
-std::string rowText(int row) {
-    std::string text = screenRow(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 class Console : public ::testing::Test {
 protected:
     void SetUp() override { headlessReset(); }
@@ -28,15 +22,15 @@ protected:
 TEST_F(Console, TextThatDoesNotFitMovesToTheNextRowFirst) {
     locate(1, 75);
     printText("abcdefgh", false);  // 8 characters, 6 columns left
-    EXPECT_EQ(rowText(1), "");
-    EXPECT_EQ(rowText(2), "abcdefgh");
+    EXPECT_EQ(screenRowText(1), "");
+    EXPECT_EQ(screenRowText(2), "abcdefgh");
     expectCursor(2, 9);
 }
 
 TEST_F(Console, TextThatJustFitsStaysAndReportsTheNextRow) {
     locate(1, 73);
     printText("abcdefgh", false);  // exactly the 8 columns left
-    EXPECT_EQ(rowText(1), std::string(72, ' ') + "abcdefgh");
+    EXPECT_EQ(screenRowText(1), std::string(72, ' ') + "abcdefgh");
     expectCursor(2, 1);
     locate(5, 80);
     printText("z", false);
@@ -45,17 +39,17 @@ TEST_F(Console, TextThatJustFitsStaysAndReportsTheNextRow) {
 
 TEST_F(Console, LongTextFromColumnOneWrapsWithoutAnEmptyRow) {
     printText(std::string(100, 'x'), false);
-    EXPECT_EQ(rowText(1), std::string(80, 'x'));
-    EXPECT_EQ(rowText(2), std::string(20, 'x'));
+    EXPECT_EQ(screenRowText(1), std::string(80, 'x'));
+    EXPECT_EQ(screenRowText(2), std::string(20, 'x'));
     expectCursor(2, 21);
 }
 
 TEST_F(Console, LongTextAfterColumnOneStartsOnAFreshRow) {
     printText("ab", false);
     printText(std::string(90, 'y'), true);
-    EXPECT_EQ(rowText(1), "ab");
-    EXPECT_EQ(rowText(2), std::string(80, 'y'));
-    EXPECT_EQ(rowText(3), std::string(10, 'y'));
+    EXPECT_EQ(screenRowText(1), "ab");
+    EXPECT_EQ(screenRowText(2), std::string(80, 'y'));
+    EXPECT_EQ(screenRowText(3), std::string(10, 'y'));
     expectCursor(4, 1);
 }
 
@@ -65,18 +59,18 @@ TEST_F(Console, LineEndAndEmptyTexts) {
     printText("zwei", false);
     printText("", false);
     printText("drei", true);
-    EXPECT_EQ(rowText(1), "eins");
-    EXPECT_EQ(rowText(2), "");
-    EXPECT_EQ(rowText(3), "zweidrei");
+    EXPECT_EQ(screenRowText(1), "eins");
+    EXPECT_EQ(screenRowText(2), "");
+    EXPECT_EQ(screenRowText(3), "zweidrei");
     expectCursor(4, 1);
 }
 
 TEST_F(Console, CongratulationFillsRowOne) {
     setTextMode(80, 25);
     printText("Gratuliere! :-) Sie haben den Ausgang gefunden", true);
-    EXPECT_EQ(rowText(1), "Gratuliere! :-) Sie haben den Ausgang gefunden");
+    EXPECT_EQ(screenRowText(1), "Gratuliere! :-) Sie haben den Ausgang gefunden");
     expectCursor(2, 1);
-    for (int row = 2; row <= 25; ++row) EXPECT_EQ(rowText(row), "") << row;
+    for (int row = 2; row <= 25; ++row) EXPECT_EQ(screenRowText(row), "") << row;
 }
 
 TEST_F(Console, ColourAndArrowBytesGoIntoTheCells) {
@@ -94,11 +88,11 @@ TEST_F(Console, ColourAndArrowBytesGoIntoTheCells) {
 TEST_F(Console, FortyColumnsWrapAtForty) {
     setTextMode(40, 25);
     printText(std::string(45, 'w'), false);
-    EXPECT_EQ(rowText(1), std::string(40, 'w'));
-    EXPECT_EQ(rowText(2), std::string(5, 'w'));
+    EXPECT_EQ(screenRowText(1), std::string(40, 'w'));
+    EXPECT_EQ(screenRowText(2), std::string(5, 'w'));
     locate(3, 35);
     printText("1234567", false);  // 7 > 6 columns left
-    EXPECT_EQ(rowText(4), "1234567");
+    EXPECT_EQ(screenRowText(4), "1234567");
 }
 
 // --- scrolling ---
@@ -117,9 +111,9 @@ void expectScrollingArea(int columns, int rows) {
     // the last R - 2 lines stand above an empty row R - 1.
     int firstShown = lines - (rows - 2) + 1;
     for (int row = 1; row <= rows - 2; ++row)
-        EXPECT_EQ(rowText(row), "Zeile " + std::to_string(firstShown + row - 1)) << row;
-    EXPECT_EQ(rowText(rows - 1), "");
-    EXPECT_EQ(rowText(rows), "unten");
+        EXPECT_EQ(screenRowText(row), "Zeile " + std::to_string(firstShown + row - 1)) << row;
+    EXPECT_EQ(screenRowText(rows - 1), "");
+    EXPECT_EQ(screenRowText(rows), "unten");
     EXPECT_EQ(cursorRow(), rows - 1);
     EXPECT_EQ(cursorColumn(), 1);
 }
@@ -136,9 +130,9 @@ TEST_F(Console, WrapOutOfTheLastScrollingRowScrolls) {
     printText("oben", false);
     locate(24, 79);
     printText("ab", false);
-    EXPECT_EQ(rowText(23), std::string(78, ' ') + "ab");
-    EXPECT_EQ(rowText(24), "");
-    EXPECT_EQ(rowText(1), "");  // "oben" scrolled away
+    EXPECT_EQ(screenRowText(23), std::string(78, ' ') + "ab");
+    EXPECT_EQ(screenRowText(24), "");
+    EXPECT_EQ(screenRowText(1), "");  // "oben" scrolled away
     expectCursor(24, 1);
 }
 
@@ -147,16 +141,16 @@ TEST_F(Console, LineEndOnTheBottomRowScrollsTheAreaOnly) {
     printText("zweite", false);
     locate(25, 1);
     printText("x", true);
-    EXPECT_EQ(rowText(1), "zweite");
-    EXPECT_EQ(rowText(25), "x");
-    EXPECT_EQ(rowText(24), "");
+    EXPECT_EQ(screenRowText(1), "zweite");
+    EXPECT_EQ(screenRowText(25), "x");
+    EXPECT_EQ(screenRowText(24), "");
     expectCursor(24, 1);
 }
 
 TEST_F(Console, TextOnTheBottomRowWithoutLineEndStaysThere) {
     locate(25, 1);
     printText("Taste", false);
-    EXPECT_EQ(rowText(25), "Taste");
+    EXPECT_EQ(screenRowText(25), "Taste");
     expectCursor(25, 6);
 }
 
@@ -170,7 +164,7 @@ TEST_F(Console, SetTextModeBlanksEverythingAndResets) {
     setTextMode(80, 50);
     EXPECT_EQ(console.columns, 80);
     EXPECT_EQ(console.rows, 50);
-    for (int row = 1; row <= 50; ++row) EXPECT_EQ(rowText(row), "") << row;
+    for (int row = 1; row <= 50; ++row) EXPECT_EQ(screenRowText(row), "") << row;
     expectCursor(1, 1);
     printText("neu", false);
     EXPECT_EQ(console.colors[0], 7);
@@ -181,8 +175,8 @@ TEST_F(Console, ClearScreenKeepsTheBottomRow) {
     locate(25, 1);
     printText("unten", false);
     clearScreen();
-    EXPECT_EQ(rowText(1), "");
-    EXPECT_EQ(rowText(25), "unten");
+    EXPECT_EQ(screenRowText(1), "");
+    EXPECT_EQ(screenRowText(25), "unten");
     expectCursor(1, 1);
 }
 
@@ -192,8 +186,8 @@ TEST_F(Console, UnknownTextSizeIsAnIllegalFunctionCall) {
     RunResult run = headlessRun([] { setTextMode(80, 43); });
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(run.starved);
-    EXPECT_EQ(rowText(2), "Illegal function call");
-    EXPECT_EQ(rowText(3), "Hit any key to return to system");
+    EXPECT_EQ(screenRowText(2), "Illegal function call");
+    EXPECT_EQ(screenRowText(3), "Hit any key to return to system");
 }
 
 TEST_F(Console, Cp437GlyphsOfTheGame) {

@@ -25,14 +25,10 @@ protected:
         return pagePixel(page < 0 ? graphics.activePage : page, x, y);
     }
 
-    // Every pixel of the active page a different-looking colour, so that a
+    // Every pixel of the given page a different-looking colour, so that a
     // change anywhere shows.
     static void fillPattern(int page) {
         for (int i = 0; i < pageSize; ++i) graphics.pages[page][i] = static_cast<uint8_t>((i * 7 + i / 320) % 16);
-    }
-
-    static std::vector<uint8_t> pageCopy(int page) {
-        return pageRows(page);
     }
 
     // The pixels of colour k on the active page, as (x, y) pairs.
@@ -53,7 +49,7 @@ TEST_F(Graphics, ModeSwitchClearsAllPagesAndResetsTheTextState) {
     setColor(3);
     setGraphicsMode(4, 2);
     for (int page = 0; page < pageCount; ++page)
-        EXPECT_EQ(pageCopy(page), std::vector<uint8_t>(pageSize, 0)) << "page " << page;
+        EXPECT_EQ(pageRows(page), std::vector<uint8_t>(pageSize, 0)) << "page " << page;
     EXPECT_EQ(graphics.activePage, 4);
     EXPECT_EQ(graphics.visiblePage, 2);
     EXPECT_EQ(console.kind, ScreenKind::Graphics);
@@ -66,14 +62,14 @@ TEST_F(Graphics, ModeSwitchClearsAllPagesAndResetsTheTextState) {
 
 TEST_F(Graphics, CopyPageCopiesWholePagesAndIgnoresItself) {
     fillPattern(4);
-    std::vector<uint8_t> background = pageCopy(4);
+    std::vector<uint8_t> background = pageRows(4);
     copyPage(4, 4);
-    EXPECT_EQ(pageCopy(4), background);
+    EXPECT_EQ(pageRows(4), background);
     setPages(6, 3);  // neither source nor destination
     std::memset(graphics.pages[0], 5, pageSize);
     copyPage(4, 0);
-    EXPECT_EQ(pageCopy(0), background);
-    EXPECT_EQ(pageCopy(4), background);
+    EXPECT_EQ(pageRows(0), background);
+    EXPECT_EQ(pageRows(4), background);
 }
 
 TEST_F(Graphics, OnlyAVisiblePageChangeOrDrawingOnViewIsShown) {
@@ -89,7 +85,7 @@ TEST_F(Graphics, OnlyAVisiblePageChangeOrDrawingOnViewIsShown) {
 
     setPages(1, 1);  // the drawn page comes into view at once
     ASSERT_EQ(headless.snapshots.size(), shown + 1);
-    EXPECT_EQ(headless.snapshots.back().page, pageCopy(1));
+    EXPECT_EQ(headless.snapshots.back().page, pageRows(1));
 
     drawLine(5, 5, 5, 20, 14);  // on view now
     headlessSnapshot();
@@ -121,14 +117,14 @@ TEST_F(Graphics, VerticalLinesAreClippedToTheScreen) {
 // in the first and the last column, sets exactly its own pixels.
 TEST_F(Graphics, VerticalLinesOfEveryLengthSetExactlyTheirPixels) {
     fillPattern(0);
-    std::vector<uint8_t> before = pageCopy(0);
+    std::vector<uint8_t> before = pageRows(0);
     for (int x : {0, 157, 319})
         for (int length = 1; length <= screenHeight; ++length)
             for (int top : {0, (screenHeight - length) / 2, screenHeight - length}) {
-                std::vector<uint8_t> expected = pageCopy(0);
+                std::vector<uint8_t> expected = pageRows(0);
                 for (int y = top; y < top + length; ++y) expected[y * screenWidth + x] = 14;
                 drawLine(x, top + length - 1, x, top, 14);
-                ASSERT_EQ(pageCopy(0), expected) << "column " << x << ", rows " << top << " + " << length;
+                ASSERT_EQ(pageRows(0), expected) << "column " << x << ", rows " << top << " + " << length;
                 for (int y = top; y < top + length; ++y) pagePixel(0, x, y) = before[y * screenWidth + x];
             }
 }
@@ -205,7 +201,7 @@ TEST_F(Graphics, BlockSizeFollowsThePlanarRule) {
 TEST_F(Graphics, BlockKeepsEveryColourBitOfEveryPixel) {
     fillPattern(0);
     PixelBlock block = getBlock(3, 5, 21, 17);  // 19 wide: a partial last byte
-    std::vector<uint8_t> original = pageCopy(0);
+    std::vector<uint8_t> original = pageRows(0);
     fillBox(0, 0, 319, 199, 0);
     putBlock(100, 50, block, BlockOp::Or);
     for (int y = 0; y < 13; ++y)
@@ -231,11 +227,11 @@ TEST_F(Graphics, BlockPutTwiceWithXorRestoresThePage) {
     drawLine(200, 120, 260, 160, 15);
     PixelBlock block = getBlock(200, 120, 260, 160);
     fillPattern(0);
-    std::vector<uint8_t> before = pageCopy(0);
+    std::vector<uint8_t> before = pageRows(0);
     putBlock(7, 9, block, BlockOp::Xor);
-    EXPECT_NE(pageCopy(0), before);
+    EXPECT_NE(pageRows(0), before);
     putBlock(7, 9, block, BlockOp::Xor);
-    EXPECT_EQ(pageCopy(0), before);
+    EXPECT_EQ(pageRows(0), before);
 }
 
 TEST_F(Graphics, BlocksReadAndWriteTheActivePage) {
@@ -254,7 +250,7 @@ TEST_F(Graphics, BlocksReadAndWriteTheActivePage) {
 TEST_F(Graphics, TextReplacesWholeCellsAndAdvancesTheCursor) {
     ensureGlyphs();
     fillPattern(0);
-    std::vector<uint8_t> before = pageCopy(0);
+    std::vector<uint8_t> before = pageRows(0);
     const std::string text = "Eingang! Von hier kommen Sie her!";
     ASSERT_EQ(text.size(), 33u);
     locate(2, 5);

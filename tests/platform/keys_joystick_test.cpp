@@ -10,12 +10,6 @@
 
 namespace {
 
-std::string rowText(int row) {
-    std::string text = screenRow(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 // --- keyboard ---
 
 TEST(ReadKey, KeysComeInTheOrderTypedAndNeverWait) {
@@ -101,8 +95,8 @@ TEST_F(Joystick, NumbersOutOfRangeAreIllegalFunctionCalls) {
         RunResult run = headlessRun(call);
         EXPECT_EQ(run.status, 1);
         EXPECT_FALSE(run.starved);
-        EXPECT_EQ(rowText(1), "Illegal function call");
-        EXPECT_EQ(rowText(2), "Hit any key to return to system");
+        EXPECT_EQ(screenRowText(1), "Illegal function call");
+        EXPECT_EQ(screenRowText(2), "Hit any key to return to system");
     }
 }
 

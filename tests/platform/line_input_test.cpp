@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string rowText(int row) {
-    std::string text = screenRow(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 const char* resultName(ReadResult r) {
     return r == ReadResult::Ok ? "Ok" : r == ReadResult::Fault ? "Fault" : "Overflow";
 }
@@ -196,7 +190,7 @@ protected:
 TEST_F(LineInput, AcceptedLineEndsOnTheNextRow) {
     scriptLine("17");
     EXPECT_EQ(ask("Breite n", InputKind::Integer).integer, 17);
-    EXPECT_EQ(rowText(1), "Breite n? 17");
+    EXPECT_EQ(screenRowText(1), "Breite n? 17");
     EXPECT_EQ(cursorRow(), 2);
     EXPECT_EQ(cursorColumn(), 1);
     EXPECT_FALSE(console.lineInputActive);
@@ -206,10 +200,10 @@ TEST_F(LineInput, UnreadableLineBringsRedoFromStart) {
     scriptLine("abc");
     scriptLine("7");
     EXPECT_EQ(ask("Breite n", InputKind::Integer).integer, 7);
-    EXPECT_EQ(rowText(1), "Breite n? abc");
-    EXPECT_EQ(rowText(2), "");
-    EXPECT_EQ(rowText(3), "Redo from start");
-    EXPECT_EQ(rowText(4), "Breite n? 7");
+    EXPECT_EQ(screenRowText(1), "Breite n? abc");
+    EXPECT_EQ(screenRowText(2), "");
+    EXPECT_EQ(screenRowText(3), "Redo from start");
+    EXPECT_EQ(screenRowText(4), "Breite n? 7");
     EXPECT_EQ(cursorRow(), 5);
 }
 
@@ -217,11 +211,11 @@ TEST_F(LineInput, IntegerOutOfRangeBringsOverflow) {
     scriptLine("40000");
     scriptLine("-32768");
     EXPECT_EQ(ask("Breite n", InputKind::Integer).integer, -32768);
-    EXPECT_EQ(rowText(1), "Breite n? 40000");
-    EXPECT_EQ(rowText(2), "");
-    EXPECT_EQ(rowText(3), "Overflow");
-    EXPECT_EQ(rowText(4), "Redo from start");
-    EXPECT_EQ(rowText(5), "Breite n? -32768");
+    EXPECT_EQ(screenRowText(1), "Breite n? 40000");
+    EXPECT_EQ(screenRowText(2), "");
+    EXPECT_EQ(screenRowText(3), "Overflow");
+    EXPECT_EQ(screenRowText(4), "Redo from start");
+    EXPECT_EQ(screenRowText(5), "Breite n? -32768");
 }
 
 TEST_F(LineInput, RealOutOfRangeBringsOverflowAndCommaRedo) {
@@ -231,22 +225,22 @@ TEST_F(LineInput, RealOutOfRangeBringsOverflowAndCommaRedo) {
     EXPECT_EQ(ask("p", InputKind::Real).real, 0.5f);
     const char* expected[] = {"p? 1e39", "", "Overflow", "Redo from start", "p? 0,5",
                               "", "Redo from start", "p? .5"};
-    for (int row = 1; row <= 8; ++row) EXPECT_EQ(rowText(row), expected[row - 1]) << row;
+    for (int row = 1; row <= 8; ++row) EXPECT_EQ(screenRowText(row), expected[row - 1]) << row;
 }
 
 TEST_F(LineInput, TextWithCommaIsRedoneAndQuotesKeepIt) {
     scriptLine("J,T");
     scriptLine("\"J,T\"");
     EXPECT_EQ(ask("Wahl", InputKind::Text).text, "J,T");
-    EXPECT_EQ(rowText(3), "Redo from start");
-    EXPECT_EQ(rowText(4), "Wahl? \"J,T\"");
+    EXPECT_EQ(screenRowText(3), "Redo from start");
+    EXPECT_EQ(screenRowText(4), "Wahl? \"J,T\"");
 }
 
 TEST_F(LineInput, BackspaceDeletesTheLastCharacterOnly) {
     // Backspace on the empty line leaves the prompt alone.
     typeKeys({"\b", "1", "2", "\b", "5", "\b", "\b", "\b", "3", "9", "\r"});
     EXPECT_EQ(ask("Breite n", InputKind::Integer).integer, 39);
-    EXPECT_EQ(rowText(1), "Breite n? 39");
+    EXPECT_EQ(screenRowText(1), "Breite n? 39");
 }
 
 TEST_F(LineInput, BackspaceCrossesTheRowWrap) {
@@ -255,8 +249,8 @@ TEST_F(LineInput, BackspaceCrossesTheRowWrap) {
     std::string prompt(76, 'P');
     typeKeys({"a", "b", "c", "\b", "\b", "x", "\r"});
     EXPECT_EQ(ask(prompt.c_str(), InputKind::Text).text, "ax");
-    EXPECT_EQ(rowText(1), prompt + "? ax");
-    EXPECT_EQ(rowText(2), "");
+    EXPECT_EQ(screenRowText(1), prompt + "? ax");
+    EXPECT_EQ(screenRowText(2), "");
     EXPECT_EQ(cursorRow(), 3);
 }
 
@@ -270,8 +264,8 @@ TEST_F(LineInput, BackspaceCrossesTheWrapAfterAScroll) {
     EXPECT_EQ(ask(prompt.c_str(), InputKind::Text).text, "a");
     // Filling row 24 scrolled the prompt up to row 23; the deletions went
     // back there.
-    EXPECT_EQ(rowText(23), prompt + "? a");
-    EXPECT_EQ(rowText(24), "");
+    EXPECT_EQ(screenRowText(23), prompt + "? a");
+    EXPECT_EQ(screenRowText(24), "");
 }
 
 TEST_F(LineInput, LineHoldsAtMost255Characters) {
@@ -280,15 +274,15 @@ TEST_F(LineInput, LineHoldsAtMost255Characters) {
     headless.script.push_back(keys);
     EXPECT_EQ(ask("T", InputKind::Text).text, std::string(255, 'a'));
     // "T? " and 255 letters: three full rows and 18 columns of the fourth.
-    EXPECT_EQ(rowText(3), std::string(80, 'a'));
-    EXPECT_EQ(rowText(4), std::string(18, 'a'));
+    EXPECT_EQ(screenRowText(3), std::string(80, 'a'));
+    EXPECT_EQ(screenRowText(4), std::string(18, 'a'));
     EXPECT_EQ(cursorRow(), 5);
 }
 
 TEST_F(LineInput, ExtendedKeysAreIgnoredWhileTyping) {
     typeKeys({"1", extendedKey(scan::left), extendedKey(scan::pageUp), "2", "\r"});
     EXPECT_EQ(ask("Breite n", InputKind::Integer).integer, 12);
-    EXPECT_EQ(rowText(1), "Breite n? 12");
+    EXPECT_EQ(screenRowText(1), "Breite n? 12");
 }
 
 TEST_F(LineInput, TypedCharactersTakeTheCurrentColour) {
@@ -318,9 +312,9 @@ TEST_F(LineInput, CtrlCBreaksTheProgramAfterAKey) {
     RunResult run = headlessRun([] { inputValue("Breite n", InputKind::Integer); });
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(run.starved);
-    EXPECT_EQ(rowText(1), "Breite n? 4");
-    EXPECT_EQ(rowText(2), "*Break*");
-    EXPECT_EQ(rowText(3), "Hit any key to return to system");
+    EXPECT_EQ(screenRowText(1), "Breite n? 4");
+    EXPECT_EQ(screenRowText(2), "*Break*");
+    EXPECT_EQ(screenRowText(3), "Hit any key to return to system");
     ASSERT_FALSE(activeAtWaits.empty());
     EXPECT_FALSE(activeAtWaits.back());  // no line cursor at the last wait
     EXPECT_EQ(keysWaiting(), 0);

@@ -36,14 +36,6 @@ bool updatingGoldens() {
     return flag && std::string(flag) == "1";
 }
 
-Picture pictureOf(const uint8_t* page) {
-    Picture picture;
-    picture.width = screenWidth;
-    picture.height = screenHeight;
-    for (int i = 0; i < pageSize; ++i) picture.pixels.push_back(paletteRgb[page[i]]);
-    return picture;
-}
-
 // The colour number of every pixel of a stored picture; -1 for a colour
 // outside the palette.
 std::vector<int> colourNumbers(const Picture& picture) {
@@ -58,12 +50,14 @@ std::vector<int> colourNumbers(const Picture& picture) {
 }
 
 void expectMatchesGolden(const std::string& name) {
-    const std::vector<uint8_t> rows = pageRows(graphics.visiblePage);
-    const uint8_t* shown = rows.data();
     if (updatingGoldens()) {
-        ASSERT_TRUE(writePng(goldenPath(name), pictureOf(shown))) << goldenPath(name);
+        Picture picture;
+        renderScreen(picture, false);
+        ASSERT_TRUE(writePng(goldenPath(name), picture)) << goldenPath(name);
         return;
     }
+    // The page itself is compared, colour number for colour number.
+    const std::vector<uint8_t> shown = pageRows(graphics.visiblePage);
     Picture golden;
     ASSERT_TRUE(readPng(goldenPath(name), golden)) << "missing " << goldenPath(name);
     ASSERT_EQ(golden.width, screenWidth);

@@ -10,12 +10,20 @@ window_root=$(cd "$window_here/../.." && pwd)
 frozen_time="2024-03-01 12:34:56"
 frozen_clock=45296
 
+# The dialogue's quick answers for the small maze, played on the keyboard
+# and on the stick, as irrgarten-shot takes them: the references are
+# recorded from the very answers typed into the window.
+maze_answers="3,2,.5,t"
+joystick_answers="3,2,.5,j"
+
 say() { echo "window: $*"; }
 
 # --- set-up ---
 
 # window_setup BUILD_DIR: checks the programs, builds the helpers, starts
-# the X server. Sets build, game, shot, tools, work, DISPLAY.
+# the X server, which goes again when the script exits. Sets build, game,
+# shot, tools, work, window_tool, joystick_shim, faketime_library, xvfb_pid
+# and DISPLAY.
 window_setup() {
     build=$(cd "$1" && pwd) || return 1
     game=$build/irrgarten
@@ -32,9 +40,10 @@ window_setup() {
     mkdir -p "$tools" "$work"
     window_build_helpers || return 1
     faketime_library=$(window_find_faketime) || return 1
-    window_start_server || return 1
+    # Before the start: a server that fails to come up is stopped too.
     trap window_cleanup EXIT
     trap "exit 130" INT TERM
+    window_start_server
 }
 
 window_build_helpers() {
@@ -188,6 +197,16 @@ line() {
     xdotool key Return
 }
 
+# answer_lines ANSWERS: irrgarten-shot's comma-separated answers, each
+# typed as a line.
+answer_lines() {
+    local answers answer
+    IFS=, read -r -a answers <<<"$1"
+    for answer in "${answers[@]}"; do
+        line "$answer" || return 1
+    done
+}
+
 # shot_keys_to_x "e right up": irrgarten-shot's key names as X key names.
 shot_keys_to_x() {
     local word out=""
@@ -228,21 +247,8 @@ nudge=""
 # wait_picture NAME REFERENCE.png [IGNORE]: captures until the window shows
 # the reference (4:3, centred, the colours at the centres of its pixels).
 wait_picture() {
-    local name=$1 reference=$2 ignore=${3:-} tries=0 verdict
-    while :; do
-        [ -n "$nudge" ] && $nudge
-        capture "$name" || return 1
-        if verdict=$("$window_tool" compare "$work/$name.png" "$reference" ${ignore:+--ignore "$ignore"}); then
-            return 0
-        fi
-        if [ "$tries" -ge 150 ]; then
-            say "$current: the window never showed $reference; last: $verdict"
-            say "  capture kept in $work/$name.png"
-            return 1
-        fi
-        sleep 0.2
-        tries=$((tries + 1))
-    done
+    local ignore=${3:-}
+    wait_until "$1" "picture $2" "$window_tool" compare "$work/$1.png" "$2" ${ignore:+--ignore "$ignore"}
 }
 
 # wait_change NAME BEFORE.png [MIN_PIXELS]: captures until the picture

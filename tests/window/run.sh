@@ -34,6 +34,11 @@ check_idle() {  # check_idle WHERE
     return 0
 }
 
+ends_with_status_0() {  # waits for the game's end and checks its status
+    wait_game_end || return 1
+    check "status 0 (was $game_status)" test "$game_status" -eq 0
+}
+
 run_case() {  # run_case FUNCTION
     local started=$SECONDS
     current=$1
@@ -51,7 +56,6 @@ run_case() {  # run_case FUNCTION
 
 dialogue_answers="0,abc,3,40000"
 dialogue_keys="2 5 enter 2 enter 1 . 5 enter 0 , 5 enter . 5 enter J T enter t"
-maze_answers="3,2,.5,t"
 
 make_references() {
     current=references
@@ -103,14 +107,13 @@ whole_game() {
     check_idle "waiting for a key in the walk" || return 1
     # shellcheck disable=SC2046
     keys $(shot_keys_to_x "$route")
-    wait_game_end || return 1
-    check "status 0 (was $game_status)" test "$game_status" -eq 0 &&
+    ends_with_status_0 &&
         check "the congratulation on standard output" \
             grep -q 'Gratuliere! :-) Sie haben den Ausgang gefunden' "$work/whole_game.out"
 }
 
 to_the_walk() {  # quick answers, the map, the first frame
-    line 3 && line 2 && line .5 && line t || return 1
+    answer_lines "$maze_answers" || return 1
     wait_picture "$current-map" "$map_picture" || return 1
     keys space
     wait_picture "$current-frame" "$first_frame"
@@ -120,8 +123,7 @@ escape_in_the_maze() {
     start_game escape_in_the_maze || return 1
     to_the_walk || return 1
     keys Up Up Left Escape
-    wait_game_end || return 1
-    check "status 0 (was $game_status)" test "$game_status" -eq 0 &&
+    ends_with_status_0 &&
         check "no congratulation" bash -c "! grep -q Gratuliere '$work/escape_in_the_maze.out'"
 }
 
@@ -129,8 +131,7 @@ close_in_the_dialogue() {
     start_game close_in_the_dialogue || return 1
     xdotool type -- 12
     close_window
-    wait_game_end || return 1
-    check "status 0 (was $game_status)" test "$game_status" -eq 0
+    ends_with_status_0
 }
 
 # The map, also in a window made narrow and then wide: the picture stays
@@ -138,7 +139,7 @@ close_in_the_dialogue() {
 # the desktop's compositor to keep compositing it (2), so no frame tears.
 close_at_the_map() {
     start_game close_at_the_map || return 1
-    line 3 && line 2 && line .5 && line t || return 1
+    answer_lines "$maze_answers" || return 1
     wait_picture close_at_the_map "$map_picture" || return 1
     local bypass
     bypass=$(xprop -id "$window" _NET_WM_BYPASS_COMPOSITOR)
@@ -149,8 +150,7 @@ close_at_the_map() {
     xdotool windowsize "$window" 1200 500
     wait_picture map-wide "$map_picture" || return 1
     close_window
-    wait_game_end || return 1
-    check "status 0 (was $game_status)" test "$game_status" -eq 0
+    ends_with_status_0
 }
 
 close_in_the_walk() {
@@ -158,8 +158,7 @@ close_in_the_walk() {
     to_the_walk || return 1
     keys Up
     close_window
-    wait_game_end || return 1
-    check "status 0 (was $game_status)" test "$game_status" -eq 0
+    ends_with_status_0
 }
 
 no_display() {
@@ -182,7 +181,7 @@ no_display() {
 # the stick, button B, a few frames of turning, Esc.
 joystick() {
     local fifo=$work/stick.fifo
-    record calibration "3,2,.5,j" "space" || return 1
+    record calibration "$joystick_answers" "space" || return 1
     local calibration_picture
     calibration_picture=$(recorded_frame calibration)
     rm -f "$fifo" && mkfifo "$fifo" || return 1
@@ -201,7 +200,7 @@ joystick() {
 }
 
 joystick_game() {
-    line 3 && line 2 && line .5 && line j || return 1
+    answer_lines "$joystick_answers" || return 1
     # A press during the map's warm-up is forgotten: pressed again until
     # the calibration screen comes.
     nudge=press_a
@@ -228,8 +227,7 @@ joystick_game() {
     wait_change walk-turned "$work/walk-start.png" || return 1
     stick axis 0 0 200
     keys Escape
-    wait_game_end || return 1
-    check "status 0 (was $game_status)" test "$game_status" -eq 0
+    ends_with_status_0
 }
 
 # --- main ---

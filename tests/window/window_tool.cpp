@@ -15,8 +15,10 @@
 //   window_tool close WINDOW
 //       Sends WM_DELETE_WINDOW, as a window manager's close button does.
 //   window_tool launch REPORT -- COMMAND ARGS...
-//       Starts the game, writes "pid mapped_ms lit_ms" into REPORT once the
-//       first prompt is on view, then waits and exits with the game's status.
+//       Starts the game, writes "pid mapped_ms lit_ms window" into REPORT
+//       once the first prompt is on view (window: the X id of the game's
+//       window that showed it, in hex), then waits and exits with the game's
+//       status.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -7,6 +7,7 @@
 // answers are typed into the dialogue, then the keys one at a time, each
 // when the game waits for one. Text screens become 720 x 400 pictures plus
 // NNN.txt with their characters as UTF-8; graphics frames 320 x 200.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,7 +51,7 @@ bool keyTextOf(const std::string& name, std::string& key) {
         {"left", extendedKey(scan::left)},       {"right", extendedKey(scan::right)},
         {"ctrl-left", extendedKey(scan::ctrlLeft)}, {"ctrl-right", extendedKey(scan::ctrlRight)},
         {"pgup", extendedKey(scan::pageUp)},     {"pgdn", extendedKey(scan::pageDown)},
-        {"home", extendedKey(71)},               {"end", extendedKey(79)},
+        {"home", extendedKey(scan::home)},       {"end", extendedKey(scan::end)},
         {"esc", "\x1b"},                         {"enter", "\r"},
         {"space", " "},                          {"backspace", "\b"},
         {"tab", "\t"},
@@ -67,6 +68,20 @@ bool keyTextOf(const std::string& name, std::string& key) {
     return false;
 }
 
+// More than any walk needs, and few enough to hold in memory.
+constexpr int mostRepeats = 100000;
+
+// K of NAME*K: all of the text after the star.
+int repeatCount(const std::string& word, size_t star) {
+    const char* last = word.data() + word.size();
+    int count = 0;
+    auto [end, error] = std::from_chars(word.data() + star + 1, last, count);
+    if (error != std::errc() || end != last || count < 1 || count > mostRepeats)
+        usage("bad repeat count in '" + word + "': K is a whole number from 1 to " +
+              std::to_string(mostRepeats));
+    return count;
+}
+
 std::vector<std::string> parseKeys(const std::string& list) {
     std::vector<std::string> keys;
     std::istringstream words(list);
@@ -75,8 +90,7 @@ std::vector<std::string> parseKeys(const std::string& list) {
         int repeat = 1;
         size_t star = word.rfind('*');
         if (star != std::string::npos && star > 0 && star + 1 < word.size()) {
-            repeat = std::atoi(word.c_str() + star + 1);
-            if (repeat < 1) usage("bad repeat count in '" + word + "'");
+            repeat = repeatCount(word, star);
             word.resize(star);
         }
         std::string key;
@@ -86,27 +100,39 @@ std::vector<std::string> parseKeys(const std::string& list) {
     return keys;
 }
 
+// A time of day in seconds, 0 <= clock < 86400, written as the whole text
+// (NaN fails both comparisons).
+bool readClock(const std::string& text, double& clock) {
+    const char* last = text.data() + text.size();
+    auto [end, error] = std::from_chars(text.data(), last, clock);
+    return error == std::errc() && end == last && clock >= 0 && clock < 86400;
+}
+
+// The value after option argv[i], which moves i on to it.
+std::string optionValue(int argc, char** argv, int& i) {
+    if (i + 1 >= argc) usage(std::string("missing value after ") + argv[i]);
+    return argv[++i];
+}
+
 Options parseOptions(int argc, char** argv) {
     Options options;
     bool haveClock = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (i + 1 >= argc) usage("missing value after " + arg);
-        std::string value = argv[++i];
         if (arg == "--clock") {
-            char* end = nullptr;
-            options.clock = std::strtod(value.c_str(), &end);
-            if (*end != '\0' || options.clock < 0 || options.clock >= 86400) usage("bad --clock " + value);
+            std::string value = optionValue(argc, argv, i);
+            if (!readClock(value, options.clock))
+                usage("bad --clock '" + value + "': seconds from 0 to below 86400");
             haveClock = true;
         } else if (arg == "--answers") {
-            std::istringstream parts(value);
+            std::istringstream parts(optionValue(argc, argv, i));
             std::string part;
             while (std::getline(parts, part, ',')) options.answers.push_back(part);
             if (options.answers.size() != 4) usage("--answers needs four answers N,M,P,T");
         } else if (arg == "--keys") {
-            options.keys = parseKeys(value);
+            options.keys = parseKeys(optionValue(argc, argv, i));
         } else if (arg == "--out") {
-            options.out = value;
+            options.out = optionValue(argc, argv, i);
         } else {
             usage("unknown option " + arg);
         }

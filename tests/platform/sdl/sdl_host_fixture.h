@@ -2,6 +2,7 @@
 // for the whole test program.
 #pragma once
 #include <cstdlib>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/platform.h"
@@ -36,3 +37,31 @@ inline SDL_VirtualJoystickDesc virtualGamepad(const char* name) {
     desc.name = name;
     return desc;
 }
+
+// A virtual device plugged in while the host runs, moved and pressed as a
+// hand moves and presses a real one. It stays free of the test framework,
+// since the window benchmark starts its host here too: plugIn and unplug
+// report, the test asserts.
+struct VirtualPad {
+    int device = -1;                // SDL's index of it while plugged in
+    SDL_Joystick* stick = nullptr;  // the stick the host took up
+
+    // Empty once the host uses the device as its stick, else what failed.
+    std::string plugIn(const SDL_VirtualJoystickDesc& desc) {
+        device = SDL_JoystickAttachVirtualEx(&desc);
+        if (device < 0) return std::string("SDL refused the device: ") + SDL_GetError();
+        hostPollEvents();  // the device-added event
+        if (!sdl.stick) return "the host took up no stick";
+        stick = SDL_JoystickFromInstanceID(sdl.stickId);
+        return stick ? "" : "SDL knows no stick by the host's id";
+    }
+    // Whether SDL let the device go; SDL_GetError says why not.
+    bool unplug() {
+        bool gone = SDL_JoystickDetachVirtual(device) == 0;
+        device = -1;
+        hostPollEvents();  // the device-removed event
+        return gone;
+    }
+    void axis(int which, int value) { SDL_JoystickSetVirtualAxis(stick, which, static_cast<Sint16>(value)); }
+    void button(int which, bool down) { SDL_JoystickSetVirtualButton(stick, which, down ? 1 : 0); }
+};

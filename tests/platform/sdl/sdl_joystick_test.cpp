@@ -18,7 +18,7 @@ protected:
     void TearDown() override { unplugAllVirtualSticks(); }
 
     // A gamepad SDL maps as a game controller: left stick and A, B.
-    void plugInGamepad() { attach(virtualGamepad("test gamepad")); }
+    void plugInGamepad() { ASSERT_EQ(pad.plugIn(virtualGamepad("test gamepad")), ""); }
     // A joystick SDL has no mapping for.
     void plugInPlainStick() {
         SDL_VirtualJoystickDesc desc;
@@ -28,30 +28,11 @@ protected:
         desc.naxes = 3;
         desc.nbuttons = 4;
         desc.name = "test flight stick";
-        attach(desc);
+        ASSERT_EQ(pad.plugIn(desc), "");
     }
-    void attach(const SDL_VirtualJoystickDesc& desc) {
-        device = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(device, 0) << SDL_GetError();
-        hostPollEvents();  // the device-added event
-        ASSERT_NE(sdl.stick, nullptr);
-        virtualStick = SDL_JoystickFromInstanceID(sdl.stickId);
-        ASSERT_NE(virtualStick, nullptr);
-    }
-    void unplug() {
-        ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
-        device = -1;
-        hostPollEvents();
-    }
-    void setAxis(int axis, int value) {
-        SDL_JoystickSetVirtualAxis(virtualStick, axis, static_cast<Sint16>(value));
-    }
-    void setButton(int button, bool down) {
-        SDL_JoystickSetVirtualButton(virtualStick, button, down ? 1 : 0);
-    }
+    void unplug() { ASSERT_TRUE(pad.unplug()) << SDL_GetError(); }
 
-    int device = -1;
-    SDL_Joystick* virtualStick = nullptr;
+    VirtualPad pad;
 };
 
 TEST(SdlStickReading, AxisRangeMapsLinearlyOntoTheGameRange) {
@@ -68,28 +49,28 @@ TEST_F(SdlStick, GamepadPluggedInLaterGivesLeftStickAndButtonsAB) {
     EXPECT_EQ(joystickAxis(0), 0);  // nothing plugged in yet
     plugInGamepad();
     EXPECT_NE(sdl.pad, nullptr);
-    setAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
-    setAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
-    setAxis(SDL_CONTROLLER_AXIS_RIGHTX, -32768);  // the other stick is not ours
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    pad.axis(SDL_CONTROLLER_AXIS_RIGHTX, -32768);  // the other stick is not ours
     EXPECT_EQ(joystickAxis(0), 255);
     EXPECT_EQ(joystickAxis(1), 0);
-    setAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
-    setAxis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
     EXPECT_EQ(joystickAxis(0), 0);
     EXPECT_EQ(joystickAxis(1), 255);
 
     // A short press of A between two reads is reported once.
-    setButton(SDL_CONTROLLER_BUTTON_A, true);
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
     hostPollEvents();
-    setButton(SDL_CONTROLLER_BUTTON_A, false);
+    pad.button(SDL_CONTROLLER_BUTTON_A, false);
     EXPECT_EQ(joystickButton(1), 0);   // already up again
     EXPECT_EQ(joystickButton(0), -1);  // but the press was seen
     EXPECT_EQ(joystickButton(0), 0);
     EXPECT_EQ(joystickButton(4), 0);
 
     // B is "Knopf B": held and latched apart from A; X is nobody's.
-    setButton(SDL_CONTROLLER_BUTTON_X, true);
-    setButton(SDL_CONTROLLER_BUTTON_B, true);
+    pad.button(SDL_CONTROLLER_BUTTON_X, true);
+    pad.button(SDL_CONTROLLER_BUTTON_B, true);
     EXPECT_EQ(joystickButton(5), -1);
     EXPECT_EQ(joystickButton(1), 0);
     EXPECT_EQ(joystickButton(4), -1);
@@ -99,17 +80,20 @@ TEST_F(SdlStick, GamepadPluggedInLaterGivesLeftStickAndButtonsAB) {
 
 TEST_F(SdlStick, UnpluggingReleasesTheButtonsAndKeepsTheAxes) {
     plugInGamepad();
-    setAxis(SDL_CONTROLLER_AXIS_LEFTX, 16384);
-    setButton(SDL_CONTROLLER_BUTTON_B, true);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 16384);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -16384);
+    pad.button(SDL_CONTROLLER_BUTTON_B, true);
     EXPECT_EQ(joystickAxis(0), 191);
+    EXPECT_EQ(joystickAxis(1), 63);
     EXPECT_EQ(joystickButton(5), -1);
     joystickButton(4);
     unplug();
     EXPECT_EQ(sdl.stick, nullptr);
     EXPECT_EQ(joystickButton(5), 0);
     EXPECT_EQ(joystickButton(4), 0);
+    // Not SDL's recentred 127.
     EXPECT_EQ(joystickAxis(0), 191);
-    EXPECT_EQ(joystickAxis(1), joystick.axes[1]);
+    EXPECT_EQ(joystickAxis(1), 63);
     hostPollEvents();  // nothing to read from, no harm
 }
 
@@ -118,17 +102,17 @@ TEST_F(SdlStick, UnpluggingReleasesTheButtonsAndKeepsTheAxes) {
 TEST_F(SdlStick, PlainJoystickGivesItsFirstTwoAxesAndButtons) {
     plugInPlainStick();
     EXPECT_EQ(sdl.pad, nullptr);
-    setAxis(0, -32768);
-    setAxis(1, 32767);
-    setAxis(2, 0);
+    pad.axis(0, -32768);
+    pad.axis(1, 32767);
+    pad.axis(2, 0);
     EXPECT_EQ(joystickAxis(0), 0);
     EXPECT_EQ(joystickAxis(1), 255);
-    setButton(2, true);  // a third button is nobody's
+    pad.button(2, true);  // a third button is nobody's
     EXPECT_EQ(joystickButton(0), 0);
-    setButton(0, true);
+    pad.button(0, true);
     EXPECT_EQ(joystickButton(0), -1);
     EXPECT_EQ(joystickButton(1), -1);
-    setButton(1, true);
+    pad.button(1, true);
     EXPECT_EQ(joystickButton(5), -1);
     EXPECT_EQ(joystickButton(4), -1);
 }

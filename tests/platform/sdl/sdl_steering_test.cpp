@@ -20,40 +20,17 @@
 
 namespace {
 
-struct VirtualPad {
-    int device = -1;
-    SDL_Joystick* stick = nullptr;
-
-    void plugIn() {
-        SDL_VirtualJoystickDesc desc = virtualGamepad("steering test gamepad");
-        device = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(device, 0) << SDL_GetError();
-        hostPollEvents();
-        ASSERT_NE(sdl.stick, nullptr);
-        stick = SDL_JoystickFromInstanceID(sdl.stickId);
-        ASSERT_NE(stick, nullptr);
+// A sweep that passes every reading on the way, so the game can follow it
+// without mistaking a jump for a wrap.
+void sweep(VirtualPad& pad, int which, int from, int to) {
+    int step = from < to ? 128 : -128;
+    for (int v = from; (step > 0) ? v < to : v > to; v += step) {
+        pad.axis(which, v);
+        SDL_Delay(1);
     }
-    void unplug() {
-        unplugAllVirtualSticks();
-        device = -1;
-    }
-    void axis(int which, int value) {
-        SDL_JoystickSetVirtualAxis(stick, which, static_cast<Sint16>(value));
-    }
-    void button(int which, bool down) { SDL_JoystickSetVirtualButton(stick, which, down ? 1 : 0); }
-
-    // A sweep that passes every reading on the way, so the game can follow
-    // it without mistaking a jump for a wrap.
-    void sweep(int which, int from, int to) {
-        int step = from < to ? 128 : -128;
-        for (int v = from; (step > 0) ? v < to : v > to; v += step) {
-            axis(which, v);
-            SDL_Delay(1);
-        }
-        axis(which, to);
-        SDL_Delay(5);
-    }
-};
+    pad.axis(which, to);
+    SDL_Delay(5);
+}
 
 // One straight corridor down column 1, open towards the exit.
 void corridorMaze() {
@@ -80,7 +57,7 @@ TEST(SdlSteering, CalibrationThenSteeringThroughTheRealStickPath) {
     startTestHost();
     unplugAllVirtualSticks();
     VirtualPad pad;
-    pad.plugIn();
+    ASSERT_EQ(pad.plugIn(virtualGamepad("steering test gamepad")), "");
     corridorMaze();
     setUpView();
 
@@ -89,12 +66,12 @@ TEST(SdlSteering, CalibrationThenSteeringThroughTheRealStickPath) {
     std::atomic<bool> swept{false};
     std::thread hand([&] {
         SDL_Delay(30);
-        pad.sweep(SDL_CONTROLLER_AXIS_LEFTX, 0, -32768);
-        pad.sweep(SDL_CONTROLLER_AXIS_LEFTX, -32768, 32767);
-        pad.sweep(SDL_CONTROLLER_AXIS_LEFTX, 32767, 0);
-        pad.sweep(SDL_CONTROLLER_AXIS_LEFTY, 0, -32768);
-        pad.sweep(SDL_CONTROLLER_AXIS_LEFTY, -32768, 32767);
-        pad.sweep(SDL_CONTROLLER_AXIS_LEFTY, 32767, 0);
+        sweep(pad, SDL_CONTROLLER_AXIS_LEFTX, 0, -32768);
+        sweep(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768, 32767);
+        sweep(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767, 0);
+        sweep(pad, SDL_CONTROLLER_AXIS_LEFTY, 0, -32768);
+        sweep(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768, 32767);
+        sweep(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767, 0);
         swept = true;
         pad.button(SDL_CONTROLLER_BUTTON_B, true);
         SDL_Delay(30);
@@ -132,7 +109,7 @@ TEST(SdlSteering, CalibrationThenSteeringThroughTheRealStickPath) {
     SDL_Delay(5);
     for (int frame = 0; frame < 8; ++frame) walkOneFrame();
     EXPECT_GT(camera.heading, 90.5f);
-    pad.unplug();
+    EXPECT_TRUE(pad.unplug()) << SDL_GetError();
 }
 
 }  // namespace
