@@ -2,6 +2,14 @@
 // page shown) at a few camera positions, beside a plain copy of one page:
 // a frame should cost no more than about ten page copies. Each frame
 // benchmark also reports its cost in page copies measured in the same run.
+//
+// The short view and the view out through the entrance stay under ten. The
+// 39-cell corridor (about 12) and the open hall (about 22) do not: their
+// rays pass well over a thousand crossings, and every crossing makes all of
+// the walk's steps (a root for its height, the distance worked out afresh
+// from the crossing point, an open segment tested again on the way out of
+// its strip) and paints its own floor piece. Kept: those steps are the
+// game's picture.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
