@@ -107,6 +107,11 @@ std::string sdlKeyText(const SDL_KeyboardEvent& key) {
     if (isFullscreenToggle(key)) return {};
     SDL_Keycode code = key.keysym.sym;
     bool ctrl = key.keysym.mod & KMOD_CTRL;
+    // The keypad without Num Lock is the cursor block, with Ctrl too.
+    if (!(key.keysym.mod & KMOD_NUM)) {
+        SDL_Keycode cursor = keypadAsCursorKey(key.keysym.scancode);
+        if (cursor != SDLK_UNKNOWN) code = cursor;
+    }
     switch (code) {
     case SDLK_ESCAPE: return std::string(1, escape);
     case SDLK_RETURN:
@@ -120,10 +125,6 @@ std::string sdlKeyText(const SDL_KeyboardEvent& key) {
     if (ctrl && code == SDLK_c) return std::string(1, breakKey);
     if (ctrl && code == SDLK_LEFT) return extendedKey(scan::ctrlLeft);
     if (ctrl && code == SDLK_RIGHT) return extendedKey(scan::ctrlRight);
-    if (!(key.keysym.mod & KMOD_NUM)) {
-        SDL_Keycode cursor = keypadAsCursorKey(key.keysym.scancode);
-        if (cursor != SDLK_UNKNOWN) code = cursor;
-    }
     char scanCode = scanCodeOf(code);
     if (scanCode != 0) return extendedKey(scanCode);
     return {};

@@ -88,6 +88,8 @@ TEST_F(SdlKeys, KeyPressesGiveTheirKeyTexts) {
         {keyPress(SDLK_PAUSE, KMOD_LCTRL), "\x03", "Ctrl+Break"},
         {keyPress(SDLK_KP_8, KMOD_NONE), nul(72), "keypad 8 without Num Lock"},
         {keyPress(SDLK_KP_3, KMOD_NONE), nul(81), "keypad 3 without Num Lock"},
+        {keyPress(SDLK_KP_4, KMOD_LCTRL), nul(115), "Ctrl+keypad 4 without Num Lock"},
+        {keyPress(SDLK_KP_6, KMOD_RCTRL), nul(116), "Ctrl+keypad 6 without Num Lock"},
         {keyPress(SDLK_KP_8, KMOD_NUM), "", "keypad 8 with Num Lock: typed text"},
         {keyPress(SDLK_a), "", "a letter: typed text"},
         {keyPress(SDLK_c), "", "c without Ctrl: typed text"},
