@@ -111,7 +111,7 @@ void snapToGrid() {
 
 // One key, one frame: keys typed meanwhile stay queued for the next frames.
 void keyboardControlStep() {
-    while ((lastKey = readKey()).empty()) waitForInput();
+    lastKey = waitForKey();
     applyKey(lastKey);
     reduceHeading();
 }

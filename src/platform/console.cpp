@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int graphicsCellHeight = 8;
-
 bool isTextScreen() { return console.kind == ScreenKind::Text; }
 
 // Text screens are always on view; a graphics page only when it is shown.
@@ -48,11 +46,11 @@ void scrollUp() {
         std::memmove(console.colors, console.colors + columns, (lastScrolled - 1) * columns);
         blankTextRows(lastScrolled, lastScrolled);
     } else {
-        int moved = (lastScrolled - 1) * graphicsCellHeight;
+        int moved = (lastScrolled - 1) * graphicsCellSize;
         for (int x = 0; x < screenWidth; ++x) {
             uint8_t* column = activePixels() + pixelIndex(x, 0);
-            std::memmove(column, column + graphicsCellHeight, moved);
-            std::memset(column + moved, 0, graphicsCellHeight);
+            std::memmove(column, column + graphicsCellSize, moved);
+            std::memset(column + moved, 0, graphicsCellSize);
         }
     }
 }

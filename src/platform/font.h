@@ -20,7 +20,8 @@ inline uint16_t nineDotRow(uint8_t byte, uint8_t eightDots) {
     return dots;
 }
 
-// Called once at start-up by the hosts (and lazily by the core): renders the
+// Called once at start-up by the window host (and through ensureGlyphs by the
+// core, which is how the headless host gets them): renders the
 // 256 glyphs in both sizes. On failure returns false and fills message with
 // a text that names what is missing.
 bool loadGlyphs(std::string& message);

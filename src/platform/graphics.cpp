@@ -16,7 +16,6 @@ namespace {
 constexpr int colorCount = 16;
 constexpr int planeCount = 4;
 constexpr int blockHeaderBytes = 4;
-constexpr int cellSize = 8;
 
 void checkPage(int page) {
     if (page < 0 || page >= pageCount) illegalFunctionCall();
@@ -45,8 +44,8 @@ void setGraphicsMode(int activePage, int visiblePage) {
     std::memset(graphics.pages, 0, sizeof graphics.pages);
     graphics.activePage = activePage;
     graphics.visiblePage = visiblePage;
-    // Text on the graphics screen: 40 x 25 cells of 8 x 8, white.
-    startScreen(ScreenKind::Graphics, 40, 25, 15);
+    // Text on the graphics screen in white.
+    startScreen(ScreenKind::Graphics, screenWidth / graphicsCellSize, screenHeight / graphicsCellSize, 15);
     hostPresent();
 }
 
@@ -211,15 +210,15 @@ void putBlock(int x, int y, const PixelBlock& block, BlockOp op) {
 
 void drawGraphicsChar(int row, int column, uint8_t byte, int color) {
     checkColor(color);
-    if (row < 1 || row > screenHeight / cellSize || column < 1 || column > screenWidth / cellSize)
+    if (row < 1 || row > screenHeight / graphicsCellSize || column < 1 || column > screenWidth / graphicsCellSize)
         illegalFunctionCall();
     ensureGlyphs();
     uint8_t foreground = static_cast<uint8_t>(color);
     uint8_t* page = activePixels();
-    int left = (column - 1) * cellSize, top = (row - 1) * cellSize;
-    for (int line = 0; line < cellSize; ++line) {
+    int left = (column - 1) * graphicsCellSize, top = (row - 1) * graphicsCellSize;
+    for (int line = 0; line < graphicsCellSize; ++line) {
         uint8_t bits = glyphs.cga[byte][line];
-        for (int dot = 0; dot < cellSize; ++dot)
+        for (int dot = 0; dot < graphicsCellSize; ++dot)
             page[pixelIndex(left + dot, top + line)] = (bits & (0x80 >> dot)) ? foreground : 0;
     }
     noteActivePageChange();

@@ -9,6 +9,8 @@
 
 constexpr int screenWidth = 320;
 constexpr int screenHeight = 200;
+// Text on the graphics screen: cells of 8 x 8 pixels, 40 x 25 of them.
+constexpr int graphicsCellSize = 8;
 constexpr int pageCount = 8;
 constexpr int pageSize = screenWidth * screenHeight;
 

@@ -3,7 +3,7 @@
 
 struct JoystickState {
     int axes[4] = {0, 0, 0, 0};
-    bool down[4] = {false, false, false, false};     // A1, B1, A2, B2 held now
+    bool down[4] = {false, false, false, false};     // A1, A2, B1, B2 held now
     bool latched[4] = {false, false, false, false};  // pressed since last read
 };
 inline JoystickState joystick;

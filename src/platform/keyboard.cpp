@@ -22,6 +22,12 @@ std::string readKey() {
 
 void waitForInput() { hostWaitEvents(); }
 
+std::string waitForKey() {
+    std::string key;
+    while ((key = readKey()).empty()) waitForInput();
+    return key;
+}
+
 void clearKeyQueue() { keyQueue.clear(); }
 
 int keysWaiting() { return static_cast<int>(keyQueue.size()); }

@@ -10,6 +10,9 @@ void pushKey(std::string_view keyText);
 // Called by the game: the oldest waiting key, or "" when none is waiting.
 // Never waits (it takes in pending host input first).
 std::string readKey();
+// Called by the line input, the keyboard walk and the stop message: the
+// oldest waiting key, idling until one is typed.
+std::string waitForKey();
 
 // Called by the game's wait loops after a poll found nothing: idles until
 // input may have arrived.

@@ -159,8 +159,7 @@ std::string readLine() {
     console.lineInputActive = true;
     markDisplayChanged();
     for (;;) {
-        std::string key;
-        while ((key = readKey()).empty()) waitForInput();
+        std::string key = waitForKey();
         // Keys without a character code do nothing while a line is typed.
         if (key.size() != 1) continue;
         char c = key[0];

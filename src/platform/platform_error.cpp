@@ -13,7 +13,7 @@ namespace {
     if (console.cursorColumn != 1) printText("", true);
     printText(message, true);
     printText("Hit any key to return to system", true);
-    while (readKey().empty()) waitForInput();
+    waitForKey();
     // A stopped program is a failure, and says so to whoever started it.
     hostExit(1);
 }

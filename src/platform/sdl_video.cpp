@@ -2,8 +2,9 @@
 //
 // The picture is scaled here and written into the window's own frame
 // buffer, not drawn through an accelerated renderer: a blinking cursor then
-// updates only its own cell, so a program waiting at the line input costs
-// next to nothing, and no graphics driver is loaded into the game.
+// is scaled and shown in its own cell only, so a program waiting at the line
+// input costs little (the text picture itself is still rebuilt, under a
+// millisecond), and no graphics driver is loaded into the game.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -148,7 +149,7 @@ bool prepareCanvas(const SDL_Surface* window, bool& moved) {
     return true;
 }
 
-// The canvas pixels that show the line-input cursor's cell, with a pixel
+// The canvas pixels that show the line-input cursor's cell, with two pixels
 // of margin for the smooth step.
 SDL_Rect cursorCellOnCanvas() {
     int cellWidth = sdl.frame.width / console.columns;

@@ -235,7 +235,8 @@ TEST(LongMove, AnInfiniteTurnIsNotMade) {
     drawFrame();  // a picture along a finite heading
 }
 
-// The joystick's moves come as parts, which may overflow on their own.
+// A move takes its parts as they come: one that is not a number, or is
+// infinite, must still leave the camera inside the maze.
 TEST(LongMove, MovesThatAreNotFinite) {
     struct Case {
         float dx, dy;
