@@ -51,7 +51,7 @@ start_game stick WINDOW_TEST_JOYSTICK_FIFO="$fifo" FAKETIME="@$frozen_time" || e
 preload_extra=""
 idle_dialogue_stick=$(idle_percent "$game_pid" 3)
 answer_lines "$joystick_answers"
-wait_change stick-map "$work/idle-map.png" 1000 || exit 1  # another maze's map
+wait_colour stick-map ffff55 0.02 || exit 1  # the yellow route arrows of its map
 idle_map_stick=$(idle_percent "$game_pid" 3)
 nudge=press_a
 wait_picture stick-calibration "$(recorded_frame calibration)" || exit 1

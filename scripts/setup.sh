@@ -45,4 +45,10 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
+# Playing needs the game and its picture recorder; the tests and benchmarks
+# are built for testing.
+if [ "$mode" = test ]; then
+    cmake --build build -j "$jobs"
+else
+    cmake --build build -j "$jobs" --target irrgarten irrgarten-shot
+fi

@@ -68,7 +68,7 @@ void expectSane(char room) {
     if (s.inStripX) {
         ASSERT_EQ(maze.vWall(s.cellX, s.cellY), wallOpen) << x << ", " << y;
     }
-    if (s.inStripY && s.cellY > 0) {
+    if (s.inStripY) {
         ASSERT_EQ(maze.hWall(s.cellX, s.cellY), wallOpen) << x << ", " << y;
     }
 }

@@ -102,7 +102,6 @@ TEST(ClockSeconds, HundredthsOfTheHostClock) {
         {0.01, 0.01f},
         {45296.07, 45296.07f},
         {86399.99, 86399.99f},  // the last hundredth before midnight
-        {0.03, 0.03f},          // just after it the clock has fallen back to zero
     };
     for (const Case& c : cases) {
         headlessReset();

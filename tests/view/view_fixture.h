@@ -14,12 +14,7 @@ namespace viewtest {
 
 // An n x m maze with every segment present, the border included.
 inline void closedMaze(int n, int m, int entranceColumn = 1, int exitColumn = 1) {
-    maze.n = n;
-    maze.m = m;
-    resizeGrid(maze.hWall, 1, n, 0, m);
-    resizeGrid(maze.vWall, 0, n, 1, m);
-    for (int16_t& v : maze.hWall.values) v = wallPresent;
-    for (int16_t& v : maze.vWall.values) v = wallPresent;
+    initMazeGrids(n, m);
     maze.entranceColumn = entranceColumn;
     maze.exitColumn = exitColumn;
 }

@@ -130,6 +130,11 @@ start_game() {
     done
     local mapped lit lit_window listed candidate
     read -r game_pid mapped lit lit_window <"$work/$name.launch"
+    if [ "$lit" -lt 0 ] && ! kill -0 "$game_pid" 2>/dev/null; then
+        say "$name: the game ended before its first prompt; its error output:"
+        cat "$work/$name.err"
+        return 1
+    fi
     if [ "$lit" -lt 0 ]; then
         say "$name: no prompt on view within a minute"
         window_dump_stacks "$name"
