@@ -2,10 +2,10 @@
 // grids to the openings, at three straight-ahead probabilities.
 #include <benchmark/benchmark.h>
 
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "maze/build_maze.h"
 #include "maze/maze_grid.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 
 namespace {
 

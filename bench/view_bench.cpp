@@ -20,7 +20,7 @@
 
 #include "maze/maze_grid.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/picture.h"
 #include "view/view.h"
 #include "view/view_fixture.h"

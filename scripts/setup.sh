@@ -1,24 +1,32 @@
 #!/bin/sh
-# Shared set-up of both commands: installs the Debian packages that are
-# missing, then configures and builds everything with CMake.
-#   scripts/setup.sh play   what the game needs, and the test and benchmark
-#                           libraries (GoogleTest, Google Benchmark), since
-#                           CMake requires them to configure at all
-#   scripts/setup.sh test   that, plus what the real-window tests need
+# Shared set-up of the commands: installs the Debian packages that are
+# missing for one purpose, then configures and builds with CMake.
+#   scripts/setup.sh play   what building the game needs (compiler, SDL2,
+#                           and FreeType with fonts-pc for the glyph table
+#                           made at build time); builds the game and
+#                           irrgarten-shot without the tests
+#   scripts/setup.sh test   that, plus the test and benchmark libraries and
+#                           what the real-window tests need; builds everything
 set -eu
 cd "$(dirname "$0")/.."
 
 mode=${1:-play}
-packages="cmake g++ make pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-pc libpng-dev
-          libgtest-dev libbenchmark-dev"
-if [ "$mode" = test ]; then
-    # The real-window tests: a private X server (which will not start
-    # without its "fixed" font, only recommended by the server package, since
-    # we install without recommendations), key presses, frozen time, window
-    # captures.
-    packages="$packages xvfb xauth xfonts-base xdotool faketime libfaketime x11-apps x11-utils
-              imagemagick"
-fi
+packages="cmake g++ make pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-pc libpng-dev"
+case "$mode" in
+play) ;;
+test)
+    # GoogleTest and Google Benchmark; the real-window tests: a private X
+    # server (which will not start without its "fixed" font, only recommended
+    # by the server package, since we install without recommendations), key
+    # presses, frozen time, window captures.
+    packages="$packages libgtest-dev libbenchmark-dev
+              xvfb xauth xfonts-base xdotool faketime libfaketime x11-apps x11-utils imagemagick"
+    ;;
+*)
+    echo "usage: scripts/setup.sh play|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for package in $packages; do
@@ -40,15 +48,15 @@ if [ -n "$missing" ]; then
     export DEBIAN_FRONTEND=noninteractive
     $run apt-get update -q || true
     # shellcheck disable=SC2086
-    $run apt-get install -y -q --no-install-recommends $missing
+    $run apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 $missing
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# Playing needs the game and its picture recorder; the tests and benchmarks
-# are built for testing.
 if [ "$mode" = test ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
     cmake --build build -j "$jobs"
 else
+    # Playing needs the game and its picture recorder, not the tests.
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
     cmake --build build -j "$jobs" --target irrgarten irrgarten-shot
 fi

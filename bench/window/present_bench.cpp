@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "controls/collision.h"
 #include "controls/keyboard_controls.h"
 #include "maze/maze_grid.h"

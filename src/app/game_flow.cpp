@@ -1,6 +1,6 @@
 #include "app/game_flow.h"
 
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "controls/collision.h"
 #include "controls/joystick_calibration.h"
 #include "controls/joystick_steering.h"

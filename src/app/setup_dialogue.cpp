@@ -1,7 +1,7 @@
 #include <string>
 
 #include "app/game_flow.h"
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "platform/line_input.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "controls/keyboard_controls.h"
 #include "maze/maze_grid.h"
 #include "platform/console.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "maze/maze_grid.h"
 #include "maze/route_arrows.h"
 #include "platform/console.h"

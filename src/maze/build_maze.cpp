@@ -1,6 +1,6 @@
 #include "maze/build_maze.h"
 
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "maze/carve_maze.h"
 #include "maze/entrance_exit.h"
 #include "maze/maze_grid.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "maze/maze_grid.h"
 #include "platform/clock_random.h"
 

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "maze/route_arrows.h"
-
 // --- checked grid access ---
 
 namespace {
@@ -74,7 +72,6 @@ void initMazeGrids(int n, int m) {
     resizeGrid(maze.cellMark, 0, n + 1, 0, m + 1);
     resizeGrid(maze.hWall, 1, n, 0, m);
     resizeGrid(maze.vWall, 0, n, 1, m);
-    buildRouteArrows();
     buildDirectionTable();
     fillGrids(n, m);
     pathStack.x.assign(n * m, 0);

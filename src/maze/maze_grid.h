@@ -63,7 +63,7 @@ constexpr float cellInterior = 0.85f;
 constexpr float wallThickness = 0.15f;
 
 // Called by buildMaze first: every segment present, every interior cell
-// free, the border ring -1; builds the direction table and the route arrows.
+// free, the border ring -1; builds the direction table.
 void initMazeGrids(int n, int m);
 
 // Called by the carving and the floods: the wall segment between cell

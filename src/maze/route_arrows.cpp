@@ -2,14 +2,6 @@
 
 #include "maze/maze_grid.h"
 
-// Code d is the step by which the route flood entered a cell, so its arrow
-// points the other way, back toward the exit: code page 437 27, 24, 26, 25
-// are the arrows left, up, right, down.
-void buildRouteArrows() {
-    static const char codes[4] = {27, 24, 26, 25};
-    for (int d = 0; d < 4; ++d) RouteArrow[d] = std::string(1, codes[d]);
-}
-
 // Needs the border openings still closed (see buildMaze).
 void markRouteToExit() {
     int ex = maze.exitColumn;

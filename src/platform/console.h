@@ -65,11 +65,6 @@ int cursorColumn();
 // left out), for the terminal.
 std::string textScreenUtf8();
 
-// The Unicode character shown for each code page 437 byte (the bytes below
-// 32 in their graphic forms). Used by the font loader and the UTF-8 dump.
-char32_t cp437ToUnicode(uint8_t byte);
-// Code page 437 bytes as UTF-8 (the recorder's text files, the terminal dump).
-std::string cp437ToUtf8(std::string_view bytes);
 
 // Called after every change of what is on view.
 inline void markDisplayChanged() { ++console.version; }

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+// The console and the graphics screen include each other on purpose: they
+// are one screen, whose text the console draws into the pages and whose
+// switch to graphics starts the console's 40 x 25 grid.
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/host.h"
@@ -212,7 +215,6 @@ void drawGraphicsChar(int row, int column, uint8_t byte, int color) {
     checkColor(color);
     if (row < 1 || row > screenHeight / graphicsCellSize || column < 1 || column > screenWidth / graphicsCellSize)
         illegalFunctionCall();
-    ensureGlyphs();
     uint8_t foreground = static_cast<uint8_t>(color);
     uint8_t* page = activePixels();
     int left = (column - 1) * graphicsCellSize, top = (row - 1) * graphicsCellSize;

@@ -1,7 +1,8 @@
 // The boundary between the platform core and the real world.
 //
-// Exactly one host is linked into a program: sdl_host.cpp for the game,
-// headless_host.cpp for the tests and the picture recorder. The choice is
+// Exactly one host is linked into a program, each from its own folder:
+// host/sdl for the game in its window, host/headless for the tests and the
+// picture recorder. The choice is
 // made at link time, not through a table of function pointers, because a
 // program never has more than one host and the game code must stay
 // unchanged between them. The host only pushes plain data (key texts,

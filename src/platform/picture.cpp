@@ -53,7 +53,6 @@ void paintCursor(Picture& out, int cellRows, int dotWidth) {
 }
 
 void renderText(Picture& out, bool showCursor) {
-    ensureGlyphs();
     out.width = textWidth;
     out.height = textHeight;
     out.pixels.resize(textWidth * textHeight);

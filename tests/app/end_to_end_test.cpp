@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/game_flow.h"
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "maze/maze_grid.h"
 #include "platform/console.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/keyboard.h"
 #include "view/view.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/game_flow.h"
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "platform/console.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 
 namespace {
 

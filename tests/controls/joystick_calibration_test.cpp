@@ -11,7 +11,7 @@
 #include "controls/joystick_steering.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/joystick.h"
 

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "controls/collision.h"
 #include "controls/joystick_calibration.h"
 #include "controls/joystick_steering.h"
 #include "controls/keyboard_controls.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
 #include "maze/maze_grid.h"

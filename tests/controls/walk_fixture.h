@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "controls/collision.h"
 #include "controls/keyboard_controls.h"
 #include "maze/maze_grid.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/keyboard.h"
 #include "view/view.h"
 #include "view/view_fixture.h"

@@ -2,9 +2,9 @@
 // the keyboard chosen the joystick is left alone.
 #include <gtest/gtest.h>
 
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "map/maze_map.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
 

@@ -7,13 +7,13 @@
 #include <queue>
 #include <vector>
 
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "maze/build_maze.h"
 #include "maze/carve_maze.h"
 #include "maze/entrance_exit.h"
 #include "maze/maze_grid.h"
 #include "maze/route_arrows.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 
 namespace mazetest {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/clock_random.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 
 namespace {
 

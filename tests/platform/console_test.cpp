@@ -4,7 +4,8 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/headless_host.h"
+#include "platform/cp437.h"
+#include "host/headless/headless_host.h"
 
 namespace {
 

@@ -31,17 +31,9 @@ Rows cgaPicture(int byte) {
     return rows;
 }
 
-class FontTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string message;
-        ASSERT_TRUE(loadGlyphs(message)) << message;
-    }
-};
-
 // --- 9 x 16 cells ---
 
-TEST_F(FontTest, VgaCrossJoinsOnBothSidesThroughTheNinthColumn) {
+TEST(FontTest, VgaCrossJoinsOnBothSidesThroughTheNinthColumn) {
     EXPECT_EQ(vgaPicture(0xC5), (Rows{
         "...##....", "...##....", "...##....", "...##....",
         "...##....", "...##....", "...##....", "#########",
@@ -50,7 +42,7 @@ TEST_F(FontTest, VgaCrossJoinsOnBothSidesThroughTheNinthColumn) {
     }));
 }
 
-TEST_F(FontTest, VgaHorizontalLineFillsAllNineDotsOfRowSeven) {
+TEST(FontTest, VgaHorizontalLineFillsAllNineDotsOfRowSeven) {
     EXPECT_EQ(vgaPicture(0xC4), (Rows{
         ".........", ".........", ".........", ".........",
         ".........", ".........", ".........", "#########",
@@ -59,7 +51,7 @@ TEST_F(FontTest, VgaHorizontalLineFillsAllNineDotsOfRowSeven) {
     }));
 }
 
-TEST_F(FontTest, VgaLeftArrowIsAGlyphNotAControlCode) {
+TEST(FontTest, VgaLeftArrowIsAGlyphNotAControlCode) {
     EXPECT_EQ(vgaPicture(0x1B), (Rows{
         ".........", ".........", ".........", ".........",
         ".........", "..##.....", ".##......", "#######..",
@@ -68,7 +60,7 @@ TEST_F(FontTest, VgaLeftArrowIsAGlyphNotAControlCode) {
     }));
 }
 
-TEST_F(FontTest, VgaUmlautOSitsOnTheBaselineWithBlankNinthColumn) {
+TEST(FontTest, VgaUmlautOSitsOnTheBaselineWithBlankNinthColumn) {
     EXPECT_EQ(vgaPicture(0x94), (Rows{
         ".........", ".........", "##...##..", ".........",
         ".........", ".#####...", "##...##..", "##...##..",
@@ -79,7 +71,7 @@ TEST_F(FontTest, VgaUmlautOSitsOnTheBaselineWithBlankNinthColumn) {
 
 // --- 8 x 8 glyphs ---
 
-TEST_F(FontTest, CgaGlyphs) {
+TEST(FontTest, CgaGlyphs) {
     EXPECT_EQ(cgaPicture(0xC5), (Rows{"...##...", "...##...", "...##...", "...##...",
                                       "########", "...##...", "...##...", "...##..."}));
     EXPECT_EQ(cgaPicture(0xC4), (Rows{"........", "........", "........", "........",
@@ -92,7 +84,7 @@ TEST_F(FontTest, CgaGlyphs) {
 
 // --- the ninth column ---
 
-TEST_F(FontTest, NinthColumnRepeatsTheEighthOnlyForLineGraphics) {
+TEST(FontTest, NinthColumnRepeatsTheEighthOnlyForLineGraphics) {
     struct Case {
         int byte;
         int line;
@@ -122,7 +114,7 @@ TEST_F(FontTest, NinthColumnRepeatsTheEighthOnlyForLineGraphics) {
                 << "byte " << std::hex << byte << " line " << std::dec << line;
 }
 
-TEST_F(FontTest, BlankBytesStayBlankAndLettersAreRendered) {
+TEST(FontTest, BlankBytesStayBlankAndLettersAreRendered) {
     for (int byte : {0x00, 0x20, 0xFF})
         for (int line = 0; line < 16; ++line) EXPECT_EQ(glyphs.vga[byte][line], 0) << byte;
     int lit = 0;

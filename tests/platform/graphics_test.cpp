@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 
 namespace {
 
@@ -248,7 +248,6 @@ TEST_F(Graphics, BlocksReadAndWriteTheActivePage) {
 // --- text cells ---
 
 TEST_F(Graphics, TextReplacesWholeCellsAndAdvancesTheCursor) {
-    ensureGlyphs();
     fillPattern(0);
     std::vector<uint8_t> before = pageRows(0);
     const std::string text = "Eingang! Von hier kommen Sie her!";

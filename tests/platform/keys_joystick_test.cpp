@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/line_input.h"
 

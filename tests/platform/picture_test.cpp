@@ -9,7 +9,7 @@
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/picture.h"
 
 namespace {
@@ -18,10 +18,7 @@ constexpr uint32_t black = 0x000000, yellow = 0xFFFF55, lightGreen = 0x55FF55, w
 
 class PictureTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        headlessReset();
-        ensureGlyphs();
-    }
+    void SetUp() override { headlessReset(); }
 
     Picture render(bool showCursor = false) {
         Picture picture;

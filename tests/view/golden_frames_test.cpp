@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_png.h"
+#include "host/headless/headless_png.h"
 #include "platform/picture.h"
 #include "view/view_fixture.h"
 

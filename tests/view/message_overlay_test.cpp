@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "view/message_overlay.h"
 
 namespace {
@@ -41,7 +41,6 @@ TEST(MessageOverlay, LettersTakeTheShadeOverAnyPicture) {
     for (const Case& p : placements)
         for (int shade = 0; shade < 16; ++shade) {
             headlessReset();
-            ensureGlyphs();
             setGraphicsMode(2, 1);
             paintPicture(shade);
             std::vector<uint8_t> before = activeCopy();

@@ -7,7 +7,7 @@
 
 #include "maze/maze_grid.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "view/view.h"
 
 namespace viewtest {

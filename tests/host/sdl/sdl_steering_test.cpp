@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "app/game_settings.h"
+#include "maze/game_settings.h"
 #include "controls/collision.h"
 #include "controls/joystick_calibration.h"
 #include "controls/joystick_steering.h"

@@ -13,7 +13,7 @@
 #include <X11/Xlib.h>
 #endif
 
-#include "platform/sdl_host_internal.h"
+#include "host/sdl/sdl_host_internal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The SDL2 window host: the real keyboard, stick, clock and window behind
 // the platform core.
-#include "platform/sdl_host.h"
+#include "host/sdl/sdl_host.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,10 +8,9 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/font.h"
 #include "platform/host.h"
 #include "platform/platform.h"
-#include "platform/sdl_host_internal.h"
+#include "host/sdl/sdl_host_internal.h"
 
 namespace {
 
@@ -68,10 +67,6 @@ void drainEvents() {
 void sdlHostStart() {
     platformReset();
     std::string message;
-    if (!loadGlyphs(message)) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        std::exit(1);
-    }
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (!startSdl()) stopWithoutWindow(sdlNoWindowMessage());
     if (!sdlOpenWindow(message)) stopWithoutWindow(message);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/sdl_host_internal.h"
+#include "host/sdl/sdl_host_internal.h"
 
 namespace {
 

@@ -19,8 +19,9 @@
 
 #include "app/game_flow.h"
 #include "platform/console.h"
-#include "platform/headless_host.h"
-#include "platform/headless_png.h"
+#include "platform/cp437.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/headless_png.h"
 #include "platform/keyboard.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/headless_png.h"
+#include "host/headless/headless_png.h"
 
 #include <png.h>
 

@@ -2,9 +2,10 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
-#include "platform/sdl_host_internal.h"
+#include "host/sdl/sdl_host_internal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The first joystick or gamepad plugged in, as the game's joystick A.
 #include "platform/joystick.h"
-#include "platform/sdl_host_internal.h"
+#include "host/sdl/sdl_host_internal.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "platform/host.h"
 #include "platform/platform.h"
-#include "platform/sdl_host.h"
-#include "platform/sdl_host_internal.h"
+#include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_host_internal.h"
 
 inline void startTestHost() {
     static bool started = false;

@@ -1,4 +1,7 @@
-// The four answers of the setup dialogue, written once, read by everyone.
+// The four answers of the setup dialogue, written once by it, read by the
+// maze, the map, the controls and the program flow. The record sits here,
+// with the lowest of its readers, so that none of them reaches up to the
+// dialogue for it.
 #pragma once
 #include <cstdint>
 
