@@ -7,6 +7,9 @@
 #                           irrgarten-shot without the tests
 #   scripts/setup.sh test   that, plus the test and benchmark libraries and
 #                           what the real-window tests need; builds everything
+#   scripts/setup.sh package  what building the Debian package needs, on top
+#                           of play; scripts/package.sh builds it in its own
+#                           folder
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -21,9 +24,17 @@ test)
     # presses, frozen time, window captures.
     packages="$packages libgtest-dev libbenchmark-dev
               xvfb xauth xfonts-base xdotool faketime libfaketime x11-apps x11-utils imagemagick"
+    # The package's checks: Debian's own tools, and a fresh Debian to
+    # install it into.
+    packages="$packages lintian desktop-file-utils appstream debootstrap debian-archive-keyring"
+    ;;
+package)
+    # dpkg-shlibdeps (dpkg-dev) works out the package's dependencies from
+    # the programs, which CPack recognises with file.
+    packages="$packages dpkg-dev file"
     ;;
 *)
-    echo "usage: scripts/setup.sh play|test" >&2
+    echo "usage: scripts/setup.sh play|test|package" >&2
     exit 2
     ;;
 esac
@@ -51,6 +62,8 @@ if [ -n "$missing" ]; then
     $run apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 $missing
 fi
 
+# The package is built by scripts/package.sh, in its own folder.
+[ "$mode" = package ] && exit 0
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ "$mode" = test ]; then
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON

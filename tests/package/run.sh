@@ -1,0 +1,259 @@
+#!/bin/bash
+# The Debian package as a player meets it: Debian's own checks of what it
+# holds, then installed into a fresh Debian 12 that has none of the
+# build's packages, played there in a private X server from its menu
+# entry, and purged again.
+#   tests/package/run.sh BUILD_DIR PACKAGE.deb
+# BUILD_DIR is a build with the tests: the window tests' helpers are built
+# there, and the fresh system is kept there between runs.
+set -u
+[ "$(id -u)" -eq 0 ] || exec sudo "$0" "$@"  # debootstrap and chroot need root
+. "$(dirname "$0")/../window/lib.sh"
+
+say() { echo "package: $*"; }
+fail() { say "FAILED: $*"; exit 1; }
+
+[ $# -eq 2 ] || { echo "usage: tests/package/run.sh BUILD_DIR PACKAGE.deb" >&2; exit 2; }
+build=$(cd "$1" && pwd) || exit 1
+deb=$(readlink -f "$2")
+[ -f "$deb" ] || fail "no package $2"
+check_dir=$build/package-check
+work=$check_dir/run
+root=$work/root
+tools=$build/window-tools
+
+# The fresh system: Debian 12 as debootstrap makes its smallest variant,
+# with the manual reader a desktop has, and a player's account. Made once
+# per machine (about half a minute) and kept as a tarball.
+suite=bookworm
+mirror=${IRRGARTEN_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+pristine=$check_dir/$suite-minbase-man-db-player.tar
+player=player
+
+# --- what the package holds ---
+
+check_contents() {
+    local files=$work/files
+    mkdir -p "$files" && dpkg-deb -x "$deb" "$files" || fail "cannot unpack $deb"
+    say "$(basename "$deb"): $(stat -c %s "$deb") bytes, installed size" \
+        "$(dpkg-deb -f "$deb" Installed-Size) KiB; depends on: $(dpkg-deb -f "$deb" Depends)"
+
+    say "lintian:"
+    lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" 2>&1 |
+        grep -v '^running with root privileges' | sed 's/^/    /'
+    [ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian reports errors or warnings"
+
+    local desktop metainfo
+    desktop=$(echo "$files"/usr/share/applications/*.desktop)
+    metainfo=$(echo "$files"/usr/share/metainfo/*.metainfo.xml)
+    [ -f "$desktop" ] && [ -f "$metainfo" ] || fail "no desktop entry or no AppStream metadata"
+    app_id=$(basename "$desktop" .desktop)
+    [ "$(basename "$metainfo" .metainfo.xml)" = "$app_id" ] || fail "the metadata is not named $app_id"
+    desktop-file-validate "$desktop" >"$work/validate.log" 2>&1 || {
+        cat "$work/validate.log"
+        fail "desktop-file-validate $(basename "$desktop")"
+    }
+    # Strict: infos fail too (a missing content rating is only one).
+    appstreamcli validate --no-net --strict "$metainfo" >"$work/validate.log" 2>&1 || {
+        cat "$work/validate.log"
+        fail "appstreamcli validate $(basename "$metainfo")"
+    }
+    say "desktop-file-validate and appstreamcli validate: $app_id passes"
+    local name
+    for name in Name Comment; do
+        grep -q "^$name=" "$desktop" && grep -q "^$name\[de\]=" "$desktop" ||
+            fail "the desktop entry lacks an English or a German $name"
+    done
+    grep -q '^Categories=\(.*;\)\?Game;' "$desktop" || fail "the desktop entry is not in the Game category"
+
+    # Every icon the entry names, as a PNG of the size its folder says.
+    local size icon found
+    for size in 16 24 32 48 64 128 256; do
+        icon=$files/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png
+        found=$(file -b "$icon" 2>/dev/null)
+        [[ $found == "PNG image data, $size x $size,"* ]] || fail "icon ${size}x$size: ${found:-missing}"
+    done
+}
+
+# --- the fresh system ---
+
+make_pristine() {
+    local fresh=$check_dir/fresh started=$SECONDS
+    say "making a fresh $suite (minbase) with debootstrap from $mirror"
+    rm -rf "$fresh" && mkdir -p "$fresh" || return 1
+    debootstrap --variant=minbase --include=man-db "$suite" "$fresh" "$mirror" \
+        >"$check_dir/debootstrap.log" 2>&1 || {
+        tail -n 20 "$check_dir/debootstrap.log"
+        return 1
+    }
+    chroot "$fresh" useradd --create-home --shell /bin/bash "$player" || return 1
+    tar --numeric-owner -C "$fresh" -cf "$pristine.part" . && mv "$pristine.part" "$pristine" || return 1
+    rm -rf "$fresh"
+    say "fresh system made in $((SECONDS - started)) s"
+}
+
+unpack_fresh_system() {
+    if [ ! -f "$pristine" ]; then
+        make_pristine || fail "debootstrap did not make a system (log in $check_dir/debootstrap.log)"
+    fi
+    mkdir -p "$root" && tar --numeric-owner -C "$root" -xf "$pristine" || fail "cannot unpack $pristine"
+    cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+    cat >"$root/etc/apt/sources.list" <<EOF
+deb $mirror $suite main
+deb $mirror $suite-updates main
+deb http://deb.debian.org/debian-security $suite-security main
+EOF
+    apt_get update >"$work/apt-update.log" 2>&1 || {
+        cat "$work/apt-update.log"
+        fail "apt-get update in the fresh system"
+    }
+}
+
+# A command as root in the system, with nothing of this machine's
+# environment.
+in_root() { chroot "$root" env -i DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
+# apt's log of the terminal wants /dev/pts, which the system has not got.
+apt_get() { in_root apt-get -q -o Dpkg::Use-Pty=0 "$@"; }
+
+# Every file and folder of the system, but what apt, dpkg and the logs keep
+# about their own work, the manual index, and the temporary and home
+# folders.
+list_system() {
+    (cd "$root" && find . -path ./proc -prune -o -path ./tmp -prune -o -path ./home -prune \
+        -o -path ./var/cache -prune -o -path ./var/lib/apt -prune -o -path ./var/lib/dpkg -prune \
+        -o -path ./var/log -prune -o -path ./run -prune -o -path ./dev/shm -prune -o -print) | sort
+}
+
+install_package() {
+    list_system >"$work/before-install" || fail "cannot list the fresh system"
+    cp "$deb" "$root/tmp/" || fail "cannot copy the package"
+    local started=$SECONDS
+    in_root sh -c "cd /tmp && apt-get install -y -q -o Dpkg::Use-Pty=0 ./$(basename "$deb")" >"$work/apt-install.log" 2>&1 || {
+        tail -n 30 "$work/apt-install.log"
+        fail "apt-get install ./$(basename "$deb") in the fresh system"
+    }
+    say "installed with its dependencies in $((SECONDS - started)) s:" \
+        "$(grep -c '^Setting up' "$work/apt-install.log") packages set up"
+    in_root dpkg-query -L irrgarten >"$work/package-files" || fail "dpkg does not know the package"
+}
+
+check_manual() {
+    in_root env MANPAGER=cat MANWIDTH=80 man irrgarten >"$work/man.txt" 2>"$work/man.err" ||
+        fail "man irrgarten: $(cat "$work/man.err")"
+    [ ! -s "$work/man.err" ] || fail "man irrgarten complains: $(cat "$work/man.err")"
+    local heading
+    for heading in 'IRRGARTEN(6)' NAME SYNOPSIS OPTIONS KEYS JOYSTICK FILES ENVIRONMENT 'EXIT STATUS'; do
+        grep -q "^$heading" "$work/man.txt" || fail "man irrgarten shows no $heading"
+    done
+    say "man irrgarten shows $(wc -l <"$work/man.txt") lines"
+}
+
+# --- playing it there ---
+
+# The player's own session: their account, their home, the games on the
+# path, the X server of this test.
+# (The account by number: the name means nothing outside the system.)
+as_player() {
+    local ids
+    ids=$(awk -F: -v name="$player" '$1 == name { print $3 ":" $4 }' "$root/etc/passwd")
+    player_session=(chroot --userspec="$ids" "$root"
+                    env HOME=/home/$player USER=$player LOGNAME=$player PATH=/usr/local/bin:/usr/bin:/bin:/usr/games)
+}
+
+# The installed irrgarten-shot records the same game inside the system.
+record_inside() {  # record_inside NAME ANSWERS KEYS
+    rm -rf "${work:?}/$1"
+    mkdir -p "$work/$1" && chmod 777 "$work/$1"
+    "${player_session[@]}" irrgarten-shot --clock "$frozen_clock" --answers "$2" --keys "$3" \
+        --out "/tmp/check/$1" >"$work/$1.log" 2>&1 || {
+        cat "$work/$1.log"
+        fail "the installed irrgarten-shot failed"
+    }
+}
+
+play_from_menu_entry() {
+    local entry=$root/usr/share/applications/$app_id.desktop exec_line
+    as_player
+    # The desktop's own reading of Exec: the field codes (%f, %U ...) go.
+    exec_line=$(sed -n 's/^Exec=//p' "$entry" | sed 's/ *%[a-zA-Z]//g')
+    [ -n "$exec_line" ] && [ "${exec_line// /}" = "$exec_line" ] ||
+        fail "the Exec line '$exec_line' is not a single program"
+    local where
+    where=$("${player_session[@]}" sh -c "command -v '$exec_line'") || fail "'$exec_line' is not on the player's path"
+    say "the menu entry starts $exec_line ($where)"
+
+    # The work folder is the system's /tmp/check, so that the recorder in
+    # there and the captures out here share it.
+    work=$root/tmp/check
+    mkdir -p "$work" && chmod 1777 "$work"
+    mkdir -p "$tools" && window_build_helpers || fail "cannot build the window tests' helpers"
+    faketime_library=$(window_find_faketime) || fail "no libfaketime"
+    cp "$faketime_library" "$work/libfaketime.so.1" || fail "cannot copy libfaketime"
+    trap window_cleanup EXIT
+    window_start_server || fail "no X server"
+
+    record_inside first "$maze_answers" "" && record_inside maze "$maze_answers" space
+    local prompt map_picture first_frame route
+    prompt=$work/first/001.png
+    map_picture=$(recorded_text_screen maze '^┌')
+    first_frame=$(recorded_frame maze)
+    [ -f "$prompt" ] && [ -n "$map_picture" ] && [ -n "$first_frame" ] ||
+        fail "the installed irrgarten-shot recorded no prompt, map or frame"
+    route=$("$window_tool" route "${map_picture%.png}.txt") || fail "no route through the recorded map"
+    record_inside walk "$maze_answers" "space $route"
+
+    game=$exec_line
+    # The frozen clock as in the window tests, but preloaded into the game
+    # alone: libfaketime shares its clock between the processes it is
+    # preloaded into through /dev/shm, which is not the system's.
+    start_game installed LD_PRELOAD= "${player_session[@]}" LD_PRELOAD=/tmp/check/libfaketime.so.1 ||
+        fail "the installed game did not start"
+    say "first prompt on view $startup_ms ms after the start"
+    # The line input's cursor blinks behind "Breite n? "; the recorder
+    # draws none, so that one cell is left out.
+    wait_picture installed-prompt "$prompt" 90,0,98,15 || fail "the window shows no first prompt"
+    answer_lines "$maze_answers"
+    wait_picture installed-map "$map_picture" || fail "the window shows no map"
+    keys space
+    wait_picture installed-frame "$first_frame" || fail "the window shows no first frame"
+    # shellcheck disable=SC2046
+    keys $(shot_keys_to_x "$route")
+    wait_game_end || fail "the game did not end at the exit"
+    [ "$game_status" -eq 0 ] || fail "the game ended with status $game_status"
+    grep -q 'Gratuliere! :-) Sie haben den Ausgang gefunden' "$work/installed.out" ||
+        fail "no congratulation on standard output"
+    say "played to the exit in the fresh system ($route)"
+    window_cleanup
+    trap - EXIT
+    work=$check_dir/run
+}
+
+purge_package() {
+    apt_get purge -y --autoremove irrgarten >"$work/apt-purge.log" 2>&1 || {
+        tail -n 30 "$work/apt-purge.log"
+        fail "apt-get purge irrgarten"
+    }
+    local left path
+    left=$(while read -r path; do
+        [ -e "$root$path" ] && [ ! -d "$root$path" ] && echo "$path"
+    done <"$work/package-files")
+    [ -z "$left" ] || fail "the purge left the package's files: $left"
+    list_system >"$work/after-purge"
+    left=$(diff "$work/before-install" "$work/after-purge")
+    [ -z "$left" ] || fail "the system after the purge differs from before the install: $left"
+    say "purged with its dependencies: the system is as before"
+}
+
+# --- main ---
+
+started=$SECONDS
+rm -rf "$work" && mkdir -p "$work" || exit 1
+check_contents
+unpack_fresh_system
+install_package
+check_manual
+play_from_menu_entry
+purge_package
+# The system goes; the pictures and logs stay for a look.
+mv "$root/tmp/check" "$work/window" && rm -rf "$root"
+say "all passed ($((SECONDS - started)) s)"
