@@ -75,6 +75,23 @@ check_contents() {
     done
 }
 
+# A plain install of the test build holds the same files, the programs in
+# bin/ where Debian keeps games in games/.
+check_plain_install() {
+    local plain=$work/plain
+    DESTDIR=$plain cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 || {
+        cat "$work/install.log"
+        fail "cmake --install $build"
+    }
+    (cd "$plain" && find . -type f | sort) >"$work/plain-files"
+    (cd "$work/files" && find . -type f | sed 's|^\./usr/games/|./usr/bin/|' | sort) >"$work/deb-files"
+    diff "$work/deb-files" "$work/plain-files" >"$work/install.diff" || {
+        cat "$work/install.diff"
+        fail "cmake --install and the package hold different files"
+    }
+    say "cmake --install puts the same $(wc -l <"$work/plain-files") files, the programs in usr/bin"
+}
+
 # --- the fresh system ---
 
 make_pristine() {
@@ -249,6 +266,7 @@ purge_package() {
 started=$SECONDS
 rm -rf "$work" && mkdir -p "$work" || exit 1
 check_contents
+check_plain_install
 unpack_fresh_system
 install_package
 check_manual
