@@ -9,6 +9,7 @@
 #include "platform/clock_random.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
+#include "platform/single_math.h"
 #include "view/view.h"
 
 namespace {
@@ -88,8 +89,8 @@ void turnAndWalk(Deflection d, float speed, float turnRate) {
     Camera& c = camera;
     float turnDelta = frameTime * turnRate * d.x;
     float halfway = (c.heading + turnDelta / 2.0f) * viewConstants.degreesToRadians;
-    c.cosHeading = std::cos(halfway);
-    c.sinHeading = std::sin(halfway);
+    c.cosHeading = singleCos(halfway);
+    c.sinHeading = singleSin(halfway);
     float dx = -(frameTime * speed * d.y * c.cosHeading);
     float dy = -(frameTime * speed * d.y * c.sinHeading);
     moveCamera(dx, dy);

@@ -6,6 +6,7 @@
 #include "controls/collision.h"
 #include "maze/maze_grid.h"
 #include "platform/keyboard.h"
+#include "platform/single_math.h"
 #include "view/view.h"
 
 namespace {
@@ -96,8 +97,8 @@ void reduceHeading() {
     Camera& c = camera;
     c.heading = c.heading - std::floor(c.heading / fullTurn) * fullTurn;
     float a = c.heading * viewConstants.degreesToRadians;
-    c.cosHeading = std::cos(a);
-    c.sinHeading = std::sin(a);
+    c.cosHeading = singleCos(a);
+    c.sinHeading = singleSin(a);
 }
 
 }  // namespace

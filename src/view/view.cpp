@@ -5,6 +5,7 @@
 #include "maze/maze_grid.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/single_math.h"
 #include "view/message_overlay.h"
 #include "view/ray_caster.h"
 
@@ -38,7 +39,7 @@ void setUpView() {
     camera.sinHeading = 1.0f;
     camera.heading = 90.0f;
 
-    viewConstants.pi = 4.0f * std::atan(1.0f);
+    viewConstants.pi = 4.0f * singleAtan(1.0f);
     viewConstants.degreesToRadians = viewConstants.pi / 180.0f;
 
     setGraphicsMode(backgroundPage, backgroundPage);
