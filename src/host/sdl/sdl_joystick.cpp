@@ -1,4 +1,5 @@
 // The first joystick or gamepad plugged in, as the game's joystick A.
+#include "host/common/input_mapping.h"
 #include "platform/joystick.h"
 #include "host/sdl/sdl_host_internal.h"
 
@@ -105,7 +106,7 @@ void handleRemoval(SDL_JoystickID which) {
 
 // --- the host's side ---
 
-int sdlAxisReading(int value) { return (value + 32768) * 255 / 65535; }
+int sdlAxisReading(int value) { return stickAxisReading(value); }
 
 void sdlOpenFirstStick() {
     if (inUse() || !SDL_WasInit(SDL_INIT_JOYSTICK)) return;
