@@ -1,7 +1,6 @@
 #include "platform/clock_random.h"
 
-#include <bit>
-
+#include "platform/bit_cast.h"
 #include "platform/host.h"
 
 float clockSeconds() {
@@ -18,8 +17,8 @@ float randomUnit() {
 void seedRandom(float value) {
     // Kept: only the top two 16-bit words of the double enter the state, so
     // clock values that share them seed the same sequence.
-    double wide = value;
-    uint64_t bits = std::bit_cast<uint64_t>(wide);
+    double wide = static_cast<double>(value);
+    uint64_t bits = bit_cast<uint64_t>(wide);
     uint32_t w2 = static_cast<uint32_t>(bits >> 32) & 0xFFFFu;
     uint32_t w3 = static_cast<uint32_t>(bits >> 48) & 0xFFFFu;
     randomState.x = ((w3 ^ w2) << 8) | (randomState.x & 0xFFu);
