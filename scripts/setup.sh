@@ -5,8 +5,11 @@
 #                           and FreeType with fonts-pc for the glyph table
 #                           made at build time); builds the game and
 #                           irrgarten-shot without the tests
-#   scripts/setup.sh test   that, plus the test and benchmark libraries and
-#                           what the real-window tests need; builds everything
+#   scripts/setup.sh web    that, plus emscripten; builds the glyph table
+#                           natively and the browser version into build-web/
+#   scripts/setup.sh test   all of that, plus the test and benchmark libraries,
+#                           what the real-window tests need, and Chromium with
+#                           the browser tests' npm packages; builds everything
 #   scripts/setup.sh package  what building the Debian package needs, on top
 #                           of play; scripts/package.sh builds it in its own
 #                           folder
@@ -15,15 +18,22 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-play}
 packages="cmake g++ make pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-pc libpng-dev"
+# The browser version: emscripten brings its own clang, binaryen and Node.
+web_packages="emscripten"
 case "$mode" in
 play) ;;
+web) packages="$packages $web_packages" ;;
 test)
     # GoogleTest and Google Benchmark; the real-window tests: a private X
     # server (which will not start without its "fixed" font, only recommended
     # by the server package, since we install without recommendations), key
     # presses, frozen time, window captures.
     packages="$packages libgtest-dev libbenchmark-dev
-              xvfb xauth xfonts-base xdotool faketime libfaketime x11-apps x11-utils imagemagick"
+              xvfb xauth xfonts-base xdotool faketime libfaketime x11-apps x11-utils imagemagick
+              $web_packages chromium"
+    # The browser tests' packages come from npm, which some Node
+    # installations bring along.
+    command -v npm >/dev/null 2>&1 || packages="$packages npm"
     # The package's checks: Debian's own tools, and a fresh Debian to
     # install it into.
     packages="$packages lintian desktop-file-utils appstream debootstrap debian-archive-keyring"
@@ -34,7 +44,7 @@ package)
     packages="$packages dpkg-dev file"
     ;;
 *)
-    echo "usage: scripts/setup.sh play|test|package" >&2
+    echo "usage: scripts/setup.sh play|web|test|package" >&2
     exit 2
     ;;
 esac
@@ -72,4 +82,19 @@ else
     # Playing needs the game and its picture recorder, not the tests.
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
     cmake --build build -j "$jobs" --target irrgarten irrgarten-shot
+fi
+
+if [ "$mode" = web ] || [ "$mode" = test ]; then
+    # Emscripten's JavaScript steps need the Debian Node modules it depends on.
+    export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+    # The glyph table is made natively and compiled into the browser version.
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DIRRGARTEN_GLYPH_TABLE="$PWD/build/generated/glyph_table.cpp" >/dev/null
+    cmake --build build-web -j "$jobs"
+fi
+if [ "$mode" = test ]; then
+    # puppeteer-core and pngjs as the lockfile pins them; no browser is downloaded.
+    if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
+        npm ci --no-audit --no-fund
+    fi
 fi

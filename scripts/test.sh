@@ -19,4 +19,6 @@ tests/window/run.sh build
 echo "== the Debian package, installed and played in a fresh Debian 12"
 deb=$(scripts/package.sh)
 tests/package/run.sh build "$deb"
+echo "== the game in a real browser (headless Chromium)"
+node --test tests/web/web_test.mjs
 echo "== all tests passed"

@@ -1,0 +1,234 @@
+// The page around the game: the canvas and its scaling, the keyboard and
+// the gamepad, fullscreen, and a new game after the end. The game itself
+// (irrgarten.js and irrgarten.wasm) calls the functions of `page` below and
+// is called back through its exports when input arrives.
+'use strict';
+(() => {
+  const stage = document.getElementById('stage');
+  const box = document.getElementById('box');
+  const canvas = document.getElementById('screen');
+  const cursor = document.getElementById('cursor');
+  const line = document.getElementById('line');
+  const fullscreenButton = document.getElementById('fullscreen');
+  const context = canvas.getContext('2d', { alpha: false });
+
+  // What the tests and the curious can read: the game's state ('loading',
+  // 'running', 'waiting' for input, 'ended'), how often it waited, and how
+  // many pictures went into the canvas.
+  const status = { state: 'loading', waits: 0, pictures: 0, exitStatus: null };
+  window.irrgarten = status;
+
+  let game = null;          // the running game's module
+  let compiled = null;      // its compiled WebAssembly, kept for a new game
+  let wakeGame = null;      // resolves the game's wait for input
+  let pictureWaiting = false;
+
+  // --- scaling ---
+
+  // The picture's box in device pixels inside an area of width x height: the
+  // largest 4:3 box, unless a whole-number scale of the picture's dots on
+  // both axes comes within 3 % of 4:3 and fills at least 90 % of that box's
+  // height, which is then crisp with every row and column alike. Otherwise
+  // the browser's nearest-neighbour scaling (image-rendering: pixelated)
+  // makes some rows and columns one device pixel taller or wider than
+  // others, spread evenly; the box lies on whole device pixels, so none is
+  // blurred or lost.
+  function pictureBox(width, height, dotsAcross, dotsDown) {
+    let w = Math.min(width, Math.floor(height * 4 / 3));
+    let h = Math.floor(w * 3 / 4);
+    let best = null;
+    for (let across = 1; dotsAcross * across <= w; ++across) {
+      for (let down = 1; dotsDown * down <= h; ++down) {
+        const aspect = (dotsAcross * across) / (dotsDown * down);
+        if (Math.abs(aspect / (4 / 3) - 1) <= 0.03 && dotsDown * down >= 0.9 * h &&
+            (!best || down > best[1])) best = [across, down];
+      }
+    }
+    if (best) [w, h] = [dotsAcross * best[0], dotsDown * best[1]];
+    return { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), w: Math.max(1, w), h: Math.max(1, h) };
+  }
+
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const area = stage.getBoundingClientRect();
+    const b = pictureBox(Math.floor(area.width * ratio), Math.floor(area.height * ratio), canvas.width, canvas.height);
+    Object.assign(box.style, {
+      left: `${b.x / ratio}px`, top: `${b.y / ratio}px`, width: `${b.w / ratio}px`, height: `${b.h / ratio}px`,
+    });
+  }
+  window.addEventListener('resize', layout);
+  layout();
+
+  // --- what the game calls ---
+
+  const page = {
+    showPicture(bytes, width, height) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        layout();
+      }
+      context.putImageData(new ImageData(bytes, width, height), 0, 0);
+      status.pictures++;
+      if (!pictureWaiting) {
+        pictureWaiting = true;
+        requestAnimationFrame(() => { pictureWaiting = false; });
+      }
+    },
+    // Whether the browser has yet to show the last picture put in.
+    pictureWaiting() { return pictureWaiting; },
+    // The cursor's box in picture dots, or width 0 for none.
+    showCursor(left, top, width, height, rgb) {
+      if (width === 0) {
+        cursor.style.display = 'none';
+        return;
+      }
+      const percent = (part, whole) => `${(100 * part) / whole}%`;
+      Object.assign(cursor.style, {
+        display: 'block',
+        left: percent(left, canvas.width), top: percent(top, canvas.height),
+        width: percent(width, canvas.width), height: percent(height, canvas.height),
+        background: `#${rgb.toString(16).padStart(6, '0')}`,
+      });
+    },
+    nextAnimationFrame() {
+      status.state = 'running';
+      return new Promise((resolve) => requestAnimationFrame(() => resolve()));
+    },
+    nextInput() {
+      status.state = 'waiting';
+      status.waits++;
+      return new Promise((resolve) => { wakeGame = resolve; });
+    },
+    // The program is over: the last screen stays, the line below offers a
+    // new game. The promise never resolves; the old game is dropped.
+    end(exitStatus) {
+      finish(exitStatus, 'Ende.');
+      return new Promise(() => {});
+    },
+  };
+
+  function wake() {
+    const resolve = wakeGame;
+    wakeGame = null;
+    if (resolve) {
+      status.state = 'running';
+      resolve();
+    }
+  }
+
+  function finish(exitStatus, words) {
+    status.state = 'ended';
+    status.exitStatus = exitStatus;
+    cursor.style.display = 'none';
+    wakeGame = null;
+    game = null;
+    line.textContent = `${words} Eine Taste oder ein Klick beginnt ein neues Spiel.`;
+  }
+
+  // --- starting ---
+
+  // The compiled program is kept, so that a new game is a fresh instance
+  // of it at once, with nothing fetched again.
+  function instantiateWasm(imports, receive) {
+    const ready = compiled ? Promise.resolve(compiled)
+      : WebAssembly.compileStreaming(fetch('irrgarten.wasm')).then((module) => (compiled = module));
+    ready.then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance), (error) => finish(1, `Das Spiel lädt nicht (${error}).`));
+    return {};
+  }
+
+  function start() {
+    status.state = 'loading';
+    status.exitStatus = null;
+    line.textContent = '';
+    const onAbort = (what) => finish(1, `Fehler: ${what}.`);
+    createIrrgarten({ page, instantiateWasm, onAbort }).then((module) => { game = module; }, onAbort);
+    canvas.focus();
+  }
+
+  // --- keyboard ---
+
+  const modCtrl = 1, modAlt = 2, modMeta = 4;
+  const usedByGame = 1, toggleFullscreen = 2;
+  const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock', 'OS']);
+
+  canvas.addEventListener('keydown', (event) => {
+    if (status.state === 'ended') {
+      if (modifierKeys.has(event.key) || event.repeat) return;
+      event.preventDefault();
+      start();
+      return;
+    }
+    if (!game) return;
+    const name = game._webKeyNameBuffer();
+    game.stringToUTF8(event.key, name, 64);
+    const modifiers = (event.ctrlKey ? modCtrl : 0) | (event.altKey ? modAlt : 0) | (event.metaKey ? modMeta : 0);
+    const result = game._webKeyDown(modifiers);
+    if (result & usedByGame) event.preventDefault();
+    if ((result & toggleFullscreen) && !event.repeat) toggleFullscreenMode();
+    wake();
+  });
+
+  // --- gamepad ---
+
+  // Sampled once per animation frame, and only while one is connected.
+  let padSampling = false;
+  let padReading = null;
+
+  function connectedPad() {
+    const pads = Array.from(navigator.getGamepads ? navigator.getGamepads() : []).filter((p) => p && p.connected);
+    return pads.find((p) => p.mapping === 'standard') || pads[0] || null;
+  }
+
+  function samplePad() {
+    const pad = connectedPad();
+    if (!pad) {
+      padSampling = false;
+      if (padReading && game) {
+        game._webGamepad(0, 0, 0, 0, 0);
+        wake();
+      }
+      padReading = null;
+      return;
+    }
+    const held = (button) => (button && button.pressed ? 1 : 0);
+    const reading = [pad.axes[0] || 0, pad.axes[1] || 0, held(pad.buttons[0]), held(pad.buttons[1])];
+    if (game && (!padReading || reading.some((value, i) => value !== padReading[i]))) {
+      padReading = reading;
+      game._webGamepad(1, ...reading);
+      wake();
+    }
+    requestAnimationFrame(samplePad);
+  }
+
+  function startPadSampling() {
+    if (padSampling) return;
+    padSampling = true;
+    padReading = null;
+    requestAnimationFrame(samplePad);
+  }
+  window.addEventListener('gamepadconnected', startPadSampling);
+  if (connectedPad()) startPadSampling();
+
+  // --- fullscreen ---
+
+  function toggleFullscreenMode() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else document.documentElement.requestFullscreen().catch(() => {});
+  }
+  fullscreenButton.addEventListener('click', () => {
+    toggleFullscreenMode();
+    canvas.focus();
+  });
+  document.addEventListener('fullscreenchange', layout);
+
+  // A click on the picture gives it the keyboard, or starts a new game.
+  stage.addEventListener('mousedown', (event) => {
+    event.preventDefault();
+    canvas.focus();
+    if (status.state === 'ended') start();
+  });
+
+  start();
+})();

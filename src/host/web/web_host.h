@@ -1,0 +1,18 @@
+// The browser host: the page's canvas, keyboard, gamepad and clock behind
+// the platform core. Its parts share this file only; nothing above the
+// platform includes it.
+#pragma once
+
+// --- web_host.cpp ---
+
+// Called by main before the game starts: the platform as at program start,
+// and the empty first screen on the canvas.
+void webHostStart();
+
+// --- web_screen.cpp ---
+
+// Called by the host's polls, waits and page flips: the current screen
+// into the canvas now, with the line-input cursor beside it.
+void webShowScreen();
+// Whether the screen changed since it was last shown.
+bool webScreenChanged();

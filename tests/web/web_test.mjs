@@ -1,0 +1,102 @@
+// The game in a real browser: Debian's Chromium, headless, plays the page
+// as a player would, and every screen read back from its canvas is the one
+// irrgarten-shot records for the same clock and keys, pixel for pixel.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import {
+  canvasPicture, differingPixels, openGame, pressKey, settle, shotScreens, startBrowser, typeAndSettle,
+} from './browser.mjs';
+import { routeKeys } from './route.mjs';
+
+const clock = 45296.07;
+let session;
+
+before(async () => { session = await startBrowser(); });
+after(async () => { if (session) await session.close(); });
+
+// Plays the steps in the page, each one the input that irrgarten-shot
+// types at one wait: a line of the dialogue (its characters, then Enter)
+// or one key. After each step the canvas must show the shot's next
+// screen. The shot also records the sky and ground alone before the first
+// frame, which the page never shows on its own: a step may pass over one
+// recorded screen, never more, and the last screens must agree.
+async function playAlongside(page, steps, screens) {
+  let shown = 0;  // screens[0] is the first prompt
+  assert.equal(differingPixels(await canvasPicture(page), screens[0].picture), 0, 'the first prompt');
+  for (const [index, step] of steps.entries()) {
+    const keys = step.line !== undefined ? [...Array.from(step.line), 'enter'] : [step.key];
+    const what = `step ${index + 1} (${JSON.stringify(step)})`;
+    await typeAndSettle(page, keys.map((key) => (key === 'ö' ? { key: 'ö', code: 'Semicolon', text: 'ö' } : key)))
+      .catch((error) => assert.fail(`${what}: the game did not wait again (${error.message})`));
+    const picture = await canvasPicture(page);
+    const match = [shown + 1, shown + 2].find((i) => i < screens.length && differingPixels(picture, screens[i].picture) === 0);
+    assert.ok(match !== undefined, `${what}: the canvas shows screen ${shown + 2} of the shot` +
+      ` (${differingPixels(picture, screens[Math.min(shown + 1, screens.length - 1)].picture)} pixels differ)`);
+    shown = match;
+  }
+  assert.equal(shown, screens.length - 1, 'the page showed the shot\'s last screen last');
+}
+
+const asShotKey = (key) => (key === 'ö' ? 0x94 : key);
+
+test('the dialogue with a wrong answer, the small map, the entrance message, a walk to the exit and the congratulation', async () => {
+  const answers = ['abc', '6', '4', '.5'];
+  const dialogueKeys = ['ö', 'enter', 't', 'enter'];
+  const toTheEntrance = ['space', ...Array(6).fill('down'), ...Array(6).fill('up')];
+  // The route comes from the map that the shot draws for this clock.
+  const mapScreens = shotScreens(clock, answers.join(','), [...dialogueKeys, 'space'].map(asShotKey));
+  const map = mapScreens.find((screen) => screen.text && screen.text.startsWith('┌'));
+  assert.ok(map, 'the shot shows a map');
+  const route = routeKeys(map.text);
+  const keys = [...dialogueKeys, ...toTheEntrance, ...route];
+  const screens = shotScreens(clock, answers.join(','), keys.map(asShotKey));
+
+  assert.ok(screens.some((s) => s.text && s.text.includes('Redo from start')), 'the shot says Redo from start');
+  assert.ok(screens.some((s) => s.text && s.text.includes('ö')), 'the shot echoes ö');
+  assert.match(screens.at(-1).text, /Gratuliere! :-\) Sie haben den Ausgang gefunden/);
+  assert.equal(map.picture.width, 720, 'a 40 x 25 map');
+
+  const page = await openGame(session, { clock });
+  await playAlongside(page, [...answers.map((line) => ({ line })), ...keys.map((key) => ({ key }))], screens);
+  // Once the walk is over the program has ended; the page offers a new game.
+  await page.waitForFunction(() => window.irrgarten.state === 'ended');
+  assert.equal(await page.evaluate(() => window.irrgarten.exitStatus), 0);
+  assert.match(await page.$eval('#line', (line) => line.textContent), /neues Spiel/);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('the large map (80 x 50), Esc in the walk, and a new game from a key', async () => {
+  const answers = ['39', '24', '.9', 't'];
+  const keys = ['space', 'up', 'esc'];
+  const screens = shotScreens(clock, answers.join(','), keys);
+  const map = screens.find((screen) => screen.text && screen.text.startsWith('┌'));
+  assert.equal(map.text.split('\n').length - 1, 50, 'an 80 x 50 map');
+  const page = await openGame(session, { clock });
+  await playAlongside(page, [...answers.map((line) => ({ line })), ...keys.map((key) => ({ key }))], screens);
+  await page.waitForFunction(() => window.irrgarten.state === 'ended');
+  // The last screen stays until a key starts the program afresh.
+  assert.equal(differingPixels(await canvasPicture(page), screens.at(-1).picture), 0);
+  const waits = await page.evaluate(() => window.irrgarten.waits);
+  await pressKey(page, 'x');
+  await settle(page, waits);
+  assert.equal(differingPixels(await canvasPicture(page), screens[0].picture), 0, 'a fresh first prompt');
+  assert.equal(await page.$eval('#line', (line) => line.textContent), '');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('Ctrl+C in the dialogue ends with *Break* and the new-game line', async () => {
+  const screens = shotScreens(clock, '1\x03,x,x,x', []);
+  assert.match(screens.at(-1).text, /\*Break\*\nHit any key to return to system/);
+  const page = await openGame(session, { clock });
+  await typeAndSettle(page, ['1', 'ctrl-c']);
+  assert.equal(differingPixels(await canvasPicture(page), screens.at(-1).picture), 0);
+  await pressKey(page, 'x');
+  await page.waitForFunction(() => window.irrgarten.state === 'ended');
+  assert.equal(await page.evaluate(() => window.irrgarten.exitStatus), 1);
+  assert.match(await page.$eval('#line', (line) => line.textContent), /neues Spiel/);
+  assert.equal(differingPixels(await canvasPicture(page), screens.at(-1).picture), 0, 'the last screen stays');
+  await page.close();
+});
