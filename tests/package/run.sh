@@ -66,7 +66,7 @@ check_contents() {
     done
     grep -q '^Categories=\(.*;\)\?Game;' "$desktop" || fail "the desktop entry is not in the Game category"
 
-    # Every icon the entry names, as a PNG of the size its folder says.
+    # The entry's icon in every size, each a PNG as large as its folder says.
     local size icon found
     for size in 16 24 32 48 64 128 256; do
         icon=$files/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png
@@ -167,9 +167,8 @@ check_manual() {
 
 # --- playing it there ---
 
-# The player's own session: their account, their home, the games on the
-# path, the X server of this test.
-# (The account by number: the name means nothing outside the system.)
+# The player's own session in the system: their account (by number, since
+# the name means nothing out here), their home, the games on the path.
 as_player() {
     local ids
     ids=$(awk -F: -v name="$player" '$1 == name { print $3 ":" $4 }' "$root/etc/passwd")
@@ -209,13 +208,15 @@ play_from_menu_entry() {
     trap window_cleanup EXIT
     window_start_server || fail "no X server"
 
-    record_inside first "$maze_answers" "" && record_inside maze "$maze_answers" space
+    record_inside maze "$maze_answers" space
     local prompt map_picture first_frame route
-    prompt=$work/first/001.png
+    # The recorder's first screen: the first prompt alone.
+    prompt=$work/maze/001.png
+    [ "$(grep -v '^$' "$work/maze/001.txt")" = "Breite n?" ] || fail "the first screen recorded is not the first prompt"
     map_picture=$(recorded_text_screen maze '^┌')
     first_frame=$(recorded_frame maze)
-    [ -f "$prompt" ] && [ -n "$map_picture" ] && [ -n "$first_frame" ] ||
-        fail "the installed irrgarten-shot recorded no prompt, map or frame"
+    [ -n "$map_picture" ] && [ -n "$first_frame" ] ||
+        fail "the installed irrgarten-shot recorded no map or no frame"
     route=$("$window_tool" route "${map_picture%.png}.txt") || fail "no route through the recorded map"
     record_inside walk "$maze_answers" "space $route"
 
