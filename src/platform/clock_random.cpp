@@ -1,12 +1,18 @@
 #include "platform/clock_random.h"
 
 #include "platform/bit_cast.h"
+#include "platform/demo.h"
 #include "platform/host.h"
 
 float clockSeconds() {
     // The exact quotient rounded once to single precision: the nearest
     // single to hh * 3600 + mm * 60 + ss.cc.
-    return static_cast<float>(hostTimeOfDayCentiseconds()) / 100.0f;
+    int centiseconds = 0;
+    if (!demoReplays(InputKind::Clock, 0, centiseconds)) {
+        centiseconds = hostTimeOfDayCentiseconds();
+        demoRecord(InputKind::Clock, 0, centiseconds);
+    }
+    return static_cast<float>(centiseconds) / 100.0f;
 }
 
 float randomUnit() {

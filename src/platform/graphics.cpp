@@ -9,7 +9,7 @@
 // switch to graphics starts the console's 40 x 25 grid.
 #include "platform/console.h"
 #include "platform/font.h"
-#include "platform/host.h"
+#include "platform/demo.h"
 #include "platform/platform_error.h"
 
 // --- limits ---
@@ -49,7 +49,7 @@ void setGraphicsMode(int activePage, int visiblePage) {
     graphics.visiblePage = visiblePage;
     // Text on the graphics screen in white.
     startScreen(ScreenKind::Graphics, screenWidth / graphicsCellSize, screenHeight / graphicsCellSize, 15);
-    hostPresent();
+    presentOnHost();
 }
 
 void setPages(int activePage, int visiblePage) {
@@ -61,7 +61,8 @@ void setPages(int activePage, int visiblePage) {
     graphics.visiblePage = visiblePage;
     if (shown) {
         markDisplayChanged();
-        hostPresent();
+        presentOnHost();
+        demoFrameShown();
     }
 }
 

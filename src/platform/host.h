@@ -20,6 +20,11 @@ void hostPollEvents();
 // not burn the processor.
 void hostWaitEvents();
 
+// Called by a demo's playback, whose inputs come from the file: the same
+// as hostWaitEvents, but back after at most milliseconds (0: only what is
+// pending), since no input of the player is waited for.
+void hostWaitEventsFor(int milliseconds);
+
 // Called by the core when a different screen or page becomes visible:
 // show it now.
 void hostPresent();
@@ -29,5 +34,6 @@ void hostPresent();
 int hostTimeOfDayCentiseconds();
 
 // Called by the core when the program ends (normal end, platform error,
-// Break): the host shuts down and leaves with the given status.
+// Break), and by the host itself when the player ends it: the host calls
+// platformEnd first, then shuts down and leaves with the status it gives.
 [[noreturn]] void hostExit(int status);

@@ -1,17 +1,19 @@
 #include "platform/joystick.h"
 
-#include "platform/host.h"
+#include "platform/demo.h"
 #include "platform/platform_error.h"
 
 int joystickAxis(int n) {
     if (n < 0 || n > 3) illegalFunctionCall();
-    hostPollEvents();
-    return joystick.axes[n];
+    pollHost();
+    int reading = joystick.axes[n];
+    if (demoReplays(InputKind::Axis, n, reading)) return reading;
+    demoRecord(InputKind::Axis, n, reading);
+    return reading;
 }
 
-int joystickButton(int n) {
-    if (n < 0 || n > 7) illegalFunctionCall();
-    hostPollEvents();
+namespace {
+int buttonAnswer(int n) {
     // 0/1 joystick A button 1, 2/3 joystick B button 1, 4/5 A button 2,
     // 6/7 B button 2; our button index is A1, A2, B1, B2.
     static const int buttonOf[4] = {0, 2, 1, 3};
@@ -20,6 +22,19 @@ int joystickButton(int n) {
     bool pressed = joystick.latched[b];
     joystick.latched[b] = false;
     return pressed ? -1 : 0;
+}
+}  // namespace
+
+int joystickButton(int n) {
+    if (n < 0 || n > 7) illegalFunctionCall();
+    pollHost();
+    // A played answer leaves the latches alone: they belong to the host's
+    // stick, which the playback does not ask.
+    int answer = 0;
+    if (demoReplays(InputKind::Button, n, answer)) return answer ? -1 : 0;
+    answer = buttonAnswer(n);
+    demoRecord(InputKind::Button, n, answer ? 1 : 0);
+    return answer;
 }
 
 void joystickSetAxis(int axis, int value) {

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "platform/host.h"
+#include "platform/demo.h"
 
 namespace {
 // Kept: keys typed while the game is busy wait here, in the order typed,
@@ -10,17 +10,38 @@ namespace {
 std::deque<std::string> keyQueue;
 }  // namespace
 
-void pushKey(std::string_view keyText) { keyQueue.emplace_back(keyText); }
+void pushKey(std::string_view keyText) {
+    if (demoTakesHostKey(keyText)) return;
+    keyQueue.emplace_back(keyText);
+}
 
-std::string readKey() {
-    if (keyQueue.empty()) hostPollEvents();
+namespace {
+std::string takeQueuedKey() {
+    if (keyQueue.empty()) pollHost();
     if (keyQueue.empty()) return {};
     std::string key = std::move(keyQueue.front());
     keyQueue.pop_front();
     return key;
 }
+}  // namespace
 
-void waitForInput() { hostWaitEvents(); }
+std::string readKey() {
+    int packed = noKey;
+    if (demoReplays(InputKind::Key, 0, packed)) {
+        // The host is asked where the game found no key waiting, as it was
+        // when the demo was made: the window shows the same screens, and
+        // hears Esc and its own events.
+        if (packed == noKey) pollHost();
+        return unpackKey(packed);
+    }
+    std::string key = takeQueuedKey();
+    demoRecord(InputKind::Key, 0, packKey(key));
+    return key;
+}
+
+void waitForInput() {
+    if (!demoWaitsForInput()) waitOnHost();
+}
 
 std::string waitForKey() {
     std::string key;

@@ -2,6 +2,7 @@
 
 #include "platform/clock_random.h"
 #include "platform/console.h"
+#include "platform/demo.h"
 #include "platform/graphics.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
@@ -14,3 +15,5 @@ void platformReset() {
     graphics.activePage = 0;
     graphics.visiblePage = 0;
 }
+
+int platformEnd(int status) { return demoEnd(status); }

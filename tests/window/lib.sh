@@ -35,7 +35,7 @@ window_setup() {
         fi
     done
     tools=$build/window-tools
-    work=$build/window-tests
+    work=$build/${window_work_name:-window-tests}
     rm -rf "$work"
     mkdir -p "$tools" "$work"
     window_build_helpers || return 1
@@ -104,6 +104,9 @@ window_cleanup() {
 
 # --- one game ---
 
+# The game's own arguments, for the next start_game.
+game_args=()
+
 # start_game NAME [VAR=VALUE ...]: starts the game in the X server with the
 # frozen clock (unless FAKETIME is among the assignments), waits for its
 # window and the first prompt, gives it the focus. Sets game_pid,
@@ -115,7 +118,7 @@ start_game() {
     rm -f "$work/$name.launch"
     "$window_tool" launch "$work/$name.launch" -- env TZ=UTC \
         LD_PRELOAD="$faketime_library${preload_extra:+:$preload_extra}" \
-        FAKETIME="$frozen_time" FAKETIME_DONT_FAKE_MONOTONIC=1 "$@" "$game" \
+        FAKETIME="$frozen_time" FAKETIME_DONT_FAKE_MONOTONIC=1 "$@" "$game" "${game_args[@]}" \
         >"$work/$name.out" 2>"$work/$name.err" </dev/null &
     launcher_pid=$!
     local waited=0

@@ -4,6 +4,12 @@
 //   window_tool compare CAPTURE.png REFERENCE.png [--ignore X0,Y0,X1,Y1]
 //       Does the window capture show the reference picture (720 x 400 text
 //       or 320 x 200 graphics), 4:3 and centred? Exit 0 when it does.
+//   window_tool area CAPTURE.png REFERENCE.png
+//       As compare, and prints where the picture lies: X,Y,WIDTH,HEIGHT.
+//   window_tool find CAPTURE.png DIR FROM X,Y,WIDTH,HEIGHT
+//       Prints the number N of the first DIR/N.png from FROM on (irrgarten-
+//       shot's numbering) that the capture shows in that area; exit 1 when
+//       none does.
 //   window_tool differ A.png B.png [MIN_PIXELS]
 //       Exit 0 when the two captures differ in at least MIN_PIXELS pixels
 //       (1 % of them when not given).
@@ -34,6 +40,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -173,15 +181,9 @@ Ignore parseIgnore(const char* text) {
     return ignore;
 }
 
-int compare(int argc, char** argv) {
-    if (argc != 4 && argc != 6) fail("compare CAPTURE.png REFERENCE.png [--ignore X0,Y0,X1,Y1]");
-    Image capture = readPng(argv[2]);
-    Image source = readPng(argv[3]);
-    Ignore ignore;
-    if (argc == 6) {
-        if (std::strcmp(argv[4], "--ignore") != 0) fail(std::string("unknown option ") + argv[4]);
-        ignore = parseIgnore(argv[5]);
-    }
+// The host rounds the 4:3 area its own way: the centred area and its
+// neighbours within two pixels, the one that fits best.
+Area bestArea(const Image& capture, const Image& source, const Ignore& ignore) {
     // The host rounds the 4:3 area its own way: try the centred area and
     // its neighbours within two pixels, keep the one that fits best.
     Area centred = centredFourThree(capture.width, capture.height);
@@ -200,13 +202,74 @@ int compare(int argc, char** argv) {
                         best = area;
                     }
                 }
+    return best;
+}
+
+int compare(int argc, char** argv) {
+    bool areaJob = std::strcmp(argv[1], "area") == 0;
+    if (areaJob ? argc != 4 : argc != 4 && argc != 6)
+        fail(areaJob ? "area CAPTURE.png REFERENCE.png" : "compare CAPTURE.png REFERENCE.png [--ignore X0,Y0,X1,Y1]");
+    Image capture = readPng(argv[2]);
+    Image source = readPng(argv[3]);
+    Ignore ignore;
+    if (argc == 6) {
+        if (std::strcmp(argv[4], "--ignore") != 0) fail(std::string("unknown option ") + argv[4]);
+        ignore = parseIgnore(argv[5]);
+    }
+    Area best = bestArea(capture, source, ignore);
     Score score = scoreArea(capture, source, best, ignore, 1);
     long lit = letterboxLit(capture, best);
+    bool shows = score.mismatches == 0 && lit == 0;
+    if (areaJob) {
+        if (shows) std::printf("%d,%d,%d,%d\n", best.x, best.y, best.width, best.height);
+        return shows ? 0 : 1;
+    }
     std::printf("window %dx%d, picture %dx%d at %d,%d; %ld of %ld samples differ", capture.width,
                 capture.height, best.width, best.height, best.x, best.y, score.mismatches, score.samples);
     if (score.mismatches) std::printf(" (first at source %d,%d)", score.firstX, score.firstY);
     std::printf("; %ld lit letterbox samples\n", lit);
-    return score.mismatches == 0 && lit == 0 ? 0 : 1;
+    return shows ? 0 : 1;
+}
+
+// --- find ---
+
+// With the area known, a picture that is not the one on view fails at its
+// first differing sample, so a few hundred candidates cost little.
+bool showsExactly(const Image& capture, const Image& source, const Area& area) {
+    for (int sy = 0; sy < source.height; ++sy)
+        for (int sx = 0; sx < source.width; ++sx) {
+            int wx = area.x + static_cast<int>((sx + 0.5) * area.width / source.width);
+            int wy = area.y + static_cast<int>((sy + 0.5) * area.height / source.height);
+            if (wx < 0 || wy < 0 || wx >= capture.width || wy >= capture.height ||
+                !samplePasses(capture, source, sx, sy, wx, wy))
+                return false;
+        }
+    return letterboxLit(capture, area) == 0;
+}
+
+int find(int argc, char** argv) {
+    if (argc != 6) fail("find CAPTURE.png DIR FROM X,Y,WIDTH,HEIGHT");
+    Image capture = readPng(argv[2]);
+    long from = std::atol(argv[4]);
+    Area area;
+    if (std::sscanf(argv[5], "%d,%d,%d,%d", &area.x, &area.y, &area.width, &area.height) != 4)
+        fail(std::string("bad area ") + argv[5]);
+    std::map<long, std::string> pictures;  // by number
+    for (const auto& entry : std::filesystem::directory_iterator(argv[3])) {
+        std::string name = entry.path().filename().string();
+        char* end = nullptr;
+        long number = std::strtol(name.c_str(), &end, 10);
+        if (end != name.c_str() && std::string(end) == ".png" && number >= from)
+            pictures[number] = entry.path().string();
+    }
+    for (const auto& [number, path] : pictures) {
+        if (showsExactly(capture, readPng(path.c_str()), area)) {
+            std::printf("%ld\n", number);
+            return 0;
+        }
+    }
+    std::printf("none of %zu pictures from %ld on\n", pictures.size(), from);
+    return 1;
 }
 
 int differ(int argc, char** argv) {
@@ -459,11 +522,12 @@ int launch(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     std::string job = argc > 1 ? argv[1] : "";
-    if (job == "compare") return compare(argc, argv);
+    if (job == "compare" || job == "area") return compare(argc, argv);
+    if (job == "find") return find(argc, argv);
     if (job == "differ") return differ(argc, argv);
     if (job == "colour-share") return colourShare(argc, argv);
     if (job == "route") return route(argc, argv);
     if (job == "close") return closeWindow(argc, argv);
     if (job == "launch") return launch(argc, argv);
-    fail("jobs: compare, differ, colour-share, route, close, launch");
+    fail("jobs: compare, area, find, differ, colour-share, route, close, launch");
 }

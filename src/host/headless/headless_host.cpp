@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/demo.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -26,6 +27,8 @@ void hostPollEvents() {
         headless.onPoll();
         return;
     }
+    // A demo being played feeds the game, and stops it where it runs out.
+    if (demo.mode == DemoMode::Playing) return;
     if (++headless.pollsWithoutInput > headless.maxIdlePolls) {
         // Nothing but the script can move the game on: what it waits for
         // without waiting counts as a wait.
@@ -51,6 +54,10 @@ void hostWaitEvents() {
         throw HeadlessStop{-1, true};
 }
 
+// Nothing but the demo's file feeds a playback, so there is nothing to
+// wait for: what is on view is recorded, as at any wait.
+void hostWaitEventsFor(int) { headlessSnapshot(); }
+
 // A page that becomes visible is recorded at once, unless it is still
 // blank: the cleared page shown before the first picture is painted is no
 // picture of its own.
@@ -71,7 +78,7 @@ void recordBeforeChange() {
 
 int hostTimeOfDayCentiseconds() { return headless.centiseconds; }
 
-void hostExit(int status) { throw HeadlessStop{status, false}; }
+void hostExit(int status) { throw HeadlessStop{platformEnd(status), false}; }
 
 // --- the scripting side ---
 
@@ -85,9 +92,18 @@ RunResult headlessRun(const std::function<int()>& entry) {
     try {
         RunResult result{entry(), false};
         headlessSnapshot();
+        result.status = platformEnd(result.status);
         return result;
     } catch (const HeadlessStop& stop) {
         headlessSnapshot();
+        if (stop.starved) {
+            // The run ends outside the game's own ways: a demo being
+            // recorded is closed without an end line.
+            try {
+                platformEnd(-1);
+            } catch (const HeadlessStop&) {
+            }
+        }
         return RunResult{stop.status, stop.starved};
     }
 }
@@ -120,7 +136,10 @@ void headlessSnapshot() {
         shot.page = pageRows(graphics.visiblePage);
     }
     if (headless.renderPictures) renderScreen(shot.picture, false);
-    headless.snapshots.push_back(std::move(shot));
+    if (headless.onSnapshot)
+        headless.onSnapshot(shot);
+    else
+        headless.snapshots.push_back(std::move(shot));
 }
 
 std::string screenRow(int row) {

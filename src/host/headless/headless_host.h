@@ -31,6 +31,9 @@ struct HeadlessHost {
     bool record = false;           // keep a Snapshot of every screen on view
     bool renderPictures = false;   // with record: also the picture a window shows
     std::vector<Snapshot> snapshots;
+    // With record: takes every snapshot as it is made instead of keeping
+    // it, so that a long demo is written out in bounded memory.
+    std::function<void(const Snapshot&)> onSnapshot;
     unsigned snapshotVersion = ~0u;
     unsigned shownVersion = ~0u;   // console.version when the screen was shown
     long waitsWithoutInput = 0;

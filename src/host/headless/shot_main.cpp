@@ -1,12 +1,17 @@
 // irrgarten-shot: plays the game on the scripted host and writes every
 // screen a player would have seen, in order, as DIR/001.png, DIR/002.png ...
 //
-//   irrgarten-shot --clock SECONDS --answers N,M,P,T [--keys "space E up*5"] --out DIR
+//   irrgarten-shot --clock SECONDS --answers N,M,P,T [--keys "space E up*5"] [--record FILE] --out DIR
+//   irrgarten-shot --demo FILE --out DIR
+//   irrgarten-shot --timedemo FILE
 //
 // The clock stands still at SECONDS (so it chooses the maze), the four
 // answers are typed into the dialogue, then the keys one at a time, each
-// when the game waits for one. Text screens become 720 x 400 pictures plus
-// NNN.txt with their characters as UTF-8; graphics frames 320 x 200.
+// when the game waits for one; --record writes that game's demo. --demo
+// plays a demo instead, and --timedemo plays one as fast as the game draws,
+// without pictures, and says how fast that was. Text screens become
+// 720 x 400 pictures plus NNN.txt with their characters as UTF-8; graphics
+// frames 320 x 200.
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +25,7 @@
 #include "app/game_flow.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/demo.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/headless_png.h"
 #include "platform/keyboard.h"
@@ -33,13 +39,16 @@ struct Options {
     std::vector<std::string> answers;
     std::vector<std::string> keys;  // key texts
     std::string out;
+    std::string record, demo, timedemo;  // demo files
 };
 
 [[noreturn]] void usage(const std::string& problem) {
     std::fprintf(stderr,
                  "irrgarten-shot: %s\n"
                  "usage: irrgarten-shot --clock SECONDS --answers N,M,P,T [--keys \"space E up*5 ...\"] "
-                 "--out DIR\n"
+                 "[--record FILE] --out DIR\n"
+                 "       irrgarten-shot --demo FILE --out DIR\n"
+                 "       irrgarten-shot --timedemo FILE\n"
                  "key names: up down left right ctrl-left ctrl-right pgup pgdn home end esc enter "
                  "space backspace tab, or any single character; NAME*K repeats K times\n",
                  problem.c_str());
@@ -134,11 +143,23 @@ Options parseOptions(int argc, char** argv) {
             options.keys = parseKeys(optionValue(argc, argv, i));
         } else if (arg == "--out") {
             options.out = optionValue(argc, argv, i);
+        } else if (arg == "--record") {
+            options.record = optionValue(argc, argv, i);
+        } else if (arg == "--demo") {
+            options.demo = optionValue(argc, argv, i);
+        } else if (arg == "--timedemo") {
+            options.timedemo = optionValue(argc, argv, i);
         } else {
             usage("unknown option " + arg);
         }
     }
-    if (!haveClock || options.answers.empty() || options.out.empty())
+    bool scripted = haveClock || !options.answers.empty() || !options.keys.empty() || !options.record.empty();
+    bool played = !options.demo.empty() || !options.timedemo.empty();
+    if (played && (scripted || (!options.demo.empty() && !options.timedemo.empty())))
+        usage("--demo or --timedemo plays a demo alone, without --clock, --answers, --keys or --record");
+    if (!options.timedemo.empty() && !options.out.empty()) usage("--timedemo writes no pictures: no --out");
+    if (!options.demo.empty() && options.out.empty()) usage("--demo needs --out");
+    if (!played && (!haveClock || options.answers.empty() || options.out.empty()))
         usage("--clock, --answers and --out are needed");
     return options;
 }
@@ -162,33 +183,67 @@ bool writeText(const std::string& path, const Snapshot& shot) {
     return static_cast<bool>(file);
 }
 
+// Every screen as it comes, so that a demo of any length takes no more
+// memory than one picture.
+struct PictureWriter {
+    std::string dir;
+    int index = 0;
+    bool failed = false;
+};
+PictureWriter writer;
+
+void writeScreen(const Snapshot& shot) {
+    if (writer.failed) return;
+    ++writer.index;
+    if (!writePng(numbered(writer.dir, writer.index, "png"), shot.picture) ||
+        (shot.kind == ScreenKind::Text && !writeText(numbered(writer.dir, writer.index, "txt"), shot)))
+        writer.failed = true;
+}
+
+void startDemo(const Options& options) {
+    std::string message;
+    bool started = true;
+    if (!options.record.empty()) started = demoStartRecording(options.record, message);
+    if (!options.demo.empty()) started = demoStartPlayback(options.demo, false, false, message);
+    if (!options.timedemo.empty()) started = demoStartPlayback(options.timedemo, false, true, message);
+    if (!started) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        std::exit(1);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options = parseOptions(argc, argv);
-    std::error_code error;
-    std::filesystem::create_directories(options.out, error);
-    if (error) usage("cannot create " + options.out + ": " + error.message());
-
     headlessReset();
+    if (!options.out.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.out, error);
+        if (error) usage("cannot create " + options.out + ": " + error.message());
+        writer.dir = options.out;
+        headless.record = true;
+        headless.renderPictures = true;
+        headless.onSnapshot = writeScreen;
+    }
     headlessSetClock(options.clock);
-    headless.record = true;
-    headless.renderPictures = true;
     for (const std::string& answer : options.answers) scriptLine(answer);
     for (const std::string& key : options.keys) scriptKey(key);
+    // A played game shows every change as soon as a poll sees it, as the
+    // window does: the calibration's cross moves without a page flip.
+    if (!options.demo.empty()) headless.onPoll = headlessSnapshot;
+    startDemo(options);
 
     RunResult result = headlessRun([] { return runGame(); });
 
-    int index = 0;
-    for (const Snapshot& shot : headless.snapshots) {
-        ++index;
-        if (!writePng(numbered(options.out, index, "png"), shot.picture) ||
-            (shot.kind == ScreenKind::Text && !writeText(numbered(options.out, index, "txt"), shot))) {
-            std::fprintf(stderr, "irrgarten-shot: cannot write into %s\n", options.out.c_str());
-            return 1;
-        }
+    if (writer.failed) {
+        std::fprintf(stderr, "irrgarten-shot: cannot write into %s\n", options.out.c_str());
+        return 1;
     }
-    std::printf("%d screens written to %s; the game %s\n", index, options.out.c_str(),
-                result.starved ? "was waiting for more keys" : "ended");
-    return 0;
+    if (!options.out.empty())
+        std::printf("%d screens written to %s; the game %s\n", writer.index, options.out.c_str(),
+                    demo.failed        ? "stopped where the demo went wrong"
+                    : result.starved ? "was waiting for more keys"
+                                     : "ended");
+    return demo.failed ? 1 : 0;
 }

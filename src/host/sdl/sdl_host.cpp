@@ -60,6 +60,17 @@ void drainEvents() {
     while (SDL_PollEvent(&event)) sdlHandleEvent(event);
 }
 
+// Until an event comes, the cursor blinks or the time is up.
+void waitForEventsUpTo(int milliseconds) {
+    sdlPresentIfChanged();
+    SDL_Event event;
+    int timeout = static_cast<int>(sdlMillisecondsToNextBlink(static_cast<Uint32>(milliseconds)));
+    if (timeout > milliseconds) timeout = milliseconds;
+    if (timeout > 0 ? SDL_WaitEventTimeout(&event, timeout) : SDL_PollEvent(&event)) sdlHandleEvent(event);
+    drainEvents();
+    sdlPresentIfChanged();
+}
+
 }  // namespace
 
 // --- start ---
@@ -82,20 +93,15 @@ void hostPollEvents() {
     unsigned shownBefore = sdl.presentedVersion;
     sdlPresentIfChanged();
     if (sdl.presentedVersion != shownBefore) pollsSincePicture = 0;
-    if (++pollsSincePicture < busyPollsBeforeRest) return;
+    if (++pollsSincePicture < busyPollsBeforeRest || sdl.asFastAsPossible) return;
     pollsSincePicture = 0;
     SDL_Delay(2);
     drainEvents();
 }
 
-void hostWaitEvents() {
-    sdlPresentIfChanged();
-    SDL_Event event;
-    int timeout = static_cast<int>(sdlMillisecondsToNextBlink(idleWakeMilliseconds));
-    if (SDL_WaitEventTimeout(&event, timeout)) sdlHandleEvent(event);
-    drainEvents();
-    sdlPresentIfChanged();
-}
+void hostWaitEvents() { waitForEventsUpTo(idleWakeMilliseconds); }
+
+void hostWaitEventsFor(int milliseconds) { waitForEventsUpTo(milliseconds < 0 ? 0 : milliseconds); }
 
 void hostPresent() {
     drainEvents();
@@ -116,6 +122,7 @@ int hostTimeOfDayCentiseconds() {
 }
 
 void hostExit(int status) {
+    status = platformEnd(status);
     // The last text screen stays readable in the terminal that started us.
     if (console.kind == ScreenKind::Text) {
         std::string text = textScreenUtf8();

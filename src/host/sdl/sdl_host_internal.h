@@ -33,6 +33,9 @@ struct SdlHost {
     SDL_GameController* pad = nullptr;
     SDL_Joystick* stick = nullptr;
     SDL_JoystickID stickId = -1;
+    // A timed demo: frames as fast as the game draws them, no pacing to the
+    // display and no rest between busy polls.
+    bool asFastAsPossible = false;
 };
 inline SdlHost sdl;
 

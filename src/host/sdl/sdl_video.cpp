@@ -276,6 +276,7 @@ Uint64 sdlFrameWait(Uint64 now, Uint64& due, Uint64 period) {
 // The display's refresh period exactly (16.67 ms at 60 Hz, not 16), so that
 // frames neither pile up nor skip a refresh.
 void sdlPaceFrame() {
+    if (sdl.asFastAsPossible) return;
     SDL_DisplayMode mode;
     int rate = fallbackRefreshRate;
     if (sdl.window && SDL_GetWindowDisplayMode(sdl.window, &mode) == 0 && mode.refresh_rate > 0)

@@ -1,0 +1,235 @@
+#!/bin/bash
+# Demos in the real window. Games played there with --record play back
+# headless (irrgarten-shot --demo) with every picture the window showed, in
+# order; a demo made headless plays in the window (--play) with the
+# recorder's pictures; --timedemo runs in the window.
+#   tests/window/demo.sh BUILD_DIR [CASE ...]
+# IRR_KEEP_DEMOS=DIR keeps the recorded demos there (how the committed
+# demos under tests/app/demos were made).
+set -u
+window_work_name=window-demos
+. "$(dirname "$0")/lib.sh"
+
+failures=0
+failed_cases=""
+
+fails() {  # fails WHAT: says what went wrong in the current case
+    say "$current: FAILED: $*"
+    return 1
+}
+
+run_case() {  # run_case FUNCTION
+    local started=$SECONDS
+    current=$1
+    if "$1"; then
+        say "$1: passed ($((SECONDS - started)) s)"
+    else
+        failures=$((failures + 1))
+        failed_cases="$failed_cases $1"
+        window_stop_game
+    fi
+}
+
+keep_demo() {  # keep_demo NAME: the recorded demo into IRR_KEEP_DEMOS
+    [ -n "${IRR_KEEP_DEMOS:-}" ] && mkdir -p "$IRR_KEEP_DEMOS" && cp "$work/$1.demo" "$IRR_KEEP_DEMOS/"
+    return 0
+}
+
+# Where the picture lies in the window, from a capture of a known picture;
+# the same for every later capture, since the window keeps its size.
+area=""
+learn_area() {  # learn_area CAPTURE REFERENCE
+    area=$("$window_tool" area "$work/$1.png" "$2") || fails "cannot place $2 in $1.png"
+}
+
+# in_order DIR CAPTURE...: every capture, in order, is one of DIR's
+# pictures (irrgarten-shot's numbering); the same picture may be seen twice.
+in_order() {
+    local dir=$1 from=1 name found
+    shift
+    for name in "$@"; do
+        found=$("$window_tool" find "$work/$name.png" "$dir" "$from" "$area") ||
+            fails "$name.png is none of the replay's pictures from $from on ($found)" || return 1
+        from=$found
+    done
+    say "$current: $# captures found in order among $(ls "$dir"/*.png | wc -l) pictures"
+}
+
+# replay NAME: the recorded demo played headless into NAME-replay/, which
+# must end where the recorded game ended.
+replay() {
+    "$shot" --demo "$work/$1.demo" --out "$work/$1-replay" >"$work/$1-replay.log" 2>&1 ||
+        fails "the replay failed: $(cat "$work/$1-replay.log")" || return 1
+    grep -q 'the game ended$' "$work/$1-replay.log" || fails "the replay did not end: $(cat "$work/$1-replay.log")"
+}
+
+# --- the cases ---
+
+make_references() {
+    current=references
+    record maze "$maze_answers" "space" || return 1
+    map_picture=$(recorded_text_screen maze '^┌')
+    first_frame=$(recorded_frame maze)
+    [ -n "$map_picture" ] && [ -n "$first_frame" ] || fails "the recorder shows no map or no first frame" || return 1
+    route=$("$window_tool" route "${map_picture%.png}.txt")
+}
+
+# A keyboard game recorded in the window, captured after every key of the
+# walk to the exit; the replay shows each capture, and a second replay
+# writes the same files byte for byte.
+keyboard() {
+    game_args=(--record "$work/keyboard.demo")
+    start_game keyboard || return 1
+    game_args=()
+    answer_lines "$maze_answers" || return 1
+    wait_picture kb-map "$map_picture" || return 1
+    learn_area kb-map "$map_picture" || return 1
+    keys space
+    wait_picture kb-frame "$first_frame" || return 1
+    local shots=(kb-map kb-frame) keys_to_exit key step=0
+    read -r -a keys_to_exit <<<"$(shot_keys_to_x "$route")"
+    # The last key leaves the maze and ends the game.
+    for key in "${keys_to_exit[@]:0:${#keys_to_exit[@]}-1}"; do
+        keys "$key"
+        step=$((step + 1))
+        sleep 0.1
+        capture "kb-step$step" && shots+=("kb-step$step")
+    done
+    keys "${keys_to_exit[-1]}"
+    wait_game_end || return 1
+    [ "$game_status" -eq 0 ] || fails "status $game_status" || return 1
+    grep -q '^e [0-9]* 0$' "$work/keyboard.demo" || fails "no end line in the demo" || return 1
+    keep_demo keyboard
+    replay keyboard || return 1
+    in_order "$work/keyboard-replay" "${shots[@]}" || return 1
+    "$shot" --demo "$work/keyboard.demo" --out "$work/keyboard-again" >/dev/null 2>&1 &&
+        diff -r "$work/keyboard-replay" "$work/keyboard-again" >/dev/null ||
+        fails "a second replay wrote other files"
+}
+
+# A joystick game recorded in the window: the calibration with a sweep of
+# the virtual stick, a turn and a walk forward, Esc. Every picture
+# depends on every clock and stick reading; the replay shows each capture.
+joystick() {
+    local fifo=$work/stick.fifo
+    record calibration "$joystick_answers" "space" || return 1
+    calibration_picture=$(recorded_frame calibration)
+    rm -f "$fifo" && mkfifo "$fifo" || return 1
+    exec 7<>"$fifo"
+    preload_extra=$joystick_shim
+    game_args=(--record "$work/joystick.demo")
+    start_game joystick WINDOW_TEST_JOYSTICK_FIFO="$fifo" FAKETIME="@$frozen_time"
+    local started=$?
+    preload_extra=""
+    game_args=()
+    [ "$started" -eq 0 ] && joystick_game
+    local played=$?
+    nudge=""
+    exec 7>&-
+    [ "$played" -eq 0 ] || return 1
+    grep -q '^e [0-9]* 0$' "$work/joystick.demo" || fails "no end line in the demo" || return 1
+    keep_demo joystick
+    replay joystick || return 1
+    in_order "$work/joystick-replay" "${shots[@]}"
+}
+
+joystick_game() {
+    answer_lines "$joystick_answers" || return 1
+    nudge=press_a
+    wait_picture js-calibration "$calibration_picture" || return 1
+    nudge=""
+    learn_area js-calibration "$calibration_picture" || return 1
+    shots=(js-calibration)
+    stick axis 0 32767 300
+    wait_change js-right "$work/js-calibration.png" 50 || return 1
+    stick axis 0 -32768 600
+    wait_change js-left "$work/js-right.png" 50 || return 1
+    stick axis 1 -32768 300
+    wait_change js-up "$work/js-left.png" 50 || return 1
+    stick axis 1 32767 600
+    wait_change js-down "$work/js-up.png" 50 || return 1
+    stick axis 0 0 300
+    stick axis 1 0 300
+    wait_picture js-rest "$calibration_picture" || return 1
+    shots+=(js-right js-left js-up js-down js-rest)
+    nudge=press_b
+    wait_colour js-walk 5555ff 10 || return 1
+    nudge=""
+    shots+=(js-walk)
+    # A quarter turn to the left, into the corridor there, and a few steps.
+    stick axis 0 -32768 100
+    sleep 0.6
+    capture js-turning && shots+=(js-turning)
+    sleep 0.6
+    stick axis 0 0 100
+    capture js-turned && shots+=(js-turned)
+    stick axis 1 -20000 100
+    sleep 0.6
+    capture js-forward && shots+=(js-forward)
+    stick axis 1 0 100
+    keys Escape
+    wait_game_end || return 1
+    [ "$game_status" -eq 0 ] || fails "status $game_status"
+}
+
+# A demo made headless plays in the window at its pace: every capture from
+# the map on is one of the recorder's own pictures.
+headless_in_window() {
+    "$shot" --clock "$frozen_clock" --answers "$maze_answers" --keys "space $route" \
+        --record "$work/headless.demo" --out "$work/headless" >"$work/headless.log" 2>&1 ||
+        fails "irrgarten-shot --record: $(cat "$work/headless.log")" || return 1
+    # The recorder ran in no time: its keys are spread out, 0.4 s apart and
+    # 2 s at the map, so that the window's pictures can be watched.
+    awk 'NR == 1 { print; next }
+         $1 == "k" && $3 != "-" { t += map ? 2000 : 400; map = 0 }
+         $1 == "c" { map = 1 }
+         { $2 = t; print }' "$work/headless.demo" >"$work/headless-paced.demo"
+    game_args=(--play "$work/headless-paced.demo")
+    start_game headless_in_window || return 1
+    game_args=()
+    wait_picture hw-map "$map_picture" || return 1
+    learn_area hw-map "$map_picture" || return 1
+    local from=1 found seen=0 distinct=0 last=0
+    while kill -0 "$game_pid" 2>/dev/null; do
+        capture hw-now 2>/dev/null || break
+        kill -0 "$game_pid" 2>/dev/null || break  # the window may be gone before the capture
+        found=$("$window_tool" find "$work/hw-now.png" "$work/headless" "$from" "$area") || {
+            cp "$work/hw-now.png" "$work/hw-mismatch.png"
+            fails "the window shows none of the recorder's pictures from $from on (hw-mismatch.png)"
+            return 1
+        }
+        seen=$((seen + 1))
+        [ "$found" -ne "$last" ] && distinct=$((distinct + 1))
+        from=$found
+        last=$found
+    done
+    wait_game_end || return 1
+    [ "$game_status" -eq 0 ] || fails "status $game_status" || return 1
+    say "$current: $seen captures, $distinct different pictures, all in order"
+    [ "$distinct" -ge 4 ] || fails "only $distinct different pictures seen"
+}
+
+# --timedemo of the joystick demo in the window: as fast as the game draws.
+timedemo() {
+    timeout 120 "$game" --timedemo "$window_root/tests/app/demos/joystick.demo" >"$work/timedemo.out" \
+        2>"$work/timedemo.err" </dev/null
+    local status=$?
+    [ "$status" -eq 0 ] || fails "status $status: $(cat "$work/timedemo.err")" || return 1
+    grep 'frames per second' "$work/timedemo.out" | sed "s/^/window: $current: /"
+    grep -q 'frames per second' "$work/timedemo.out" || fails "no figures"
+}
+
+# --- main ---
+
+window_setup "${1:-build}" || exit 1
+say "X server on $DISPLAY, work in $work"
+make_references || { say "cannot make the reference pictures"; exit 1; }
+shift
+for case in ${*:-keyboard joystick headless_in_window timedemo}; do
+    run_case "$case"
+done
+if [ "$failures" -gt 0 ]; then
+    say "$failures failed:$failed_cases (captures and output in $work)"
+    exit 1
+fi
+say "all demo cases passed"
