@@ -16,6 +16,8 @@ build-sanitize/test_controls --gtest_brief=1
 
 echo "== the real game in a real X server"
 tests/window/run.sh build
+echo "== demos recorded and played back in a real X server"
+tests/window/demo.sh build
 echo "== the Debian package, installed and played in a fresh Debian 12"
 deb=$(scripts/package.sh)
 tests/package/run.sh build "$deb"

@@ -241,8 +241,9 @@ bool readDemoHeader(DemoReader& reader, std::istream& in) {
     std::string text;
     LineRead read = nextLine(in, text);
     if (read == LineRead::EndOfFile) return fail(reader, "the file is empty: no demo");
-    std::string name = std::string(demoFormatName) + " ";
-    if (read == LineRead::TooLong || text.compare(0, name.size(), name) != 0)
+    std::string name = demoFormatName;
+    bool named = text.compare(0, name.size(), name) == 0 && (text.size() == name.size() || text[name.size()] == ' ');
+    if (read == LineRead::TooLong || !named)
         return fail(reader, std::string("no demo: the first line of a demo starts with \"") + demoFormatName + "\"");
     std::vector<std::string_view> part = fields(text);
     int64_t version = 0;

@@ -163,10 +163,12 @@ joystick_game() {
     sleep 0.6
     stick axis 0 0 100
     capture js-turned && shots+=(js-turned)
-    stick axis 1 -20000 100
-    sleep 0.6
+    stick axis 1 -16000 100
+    sleep 0.3
     capture js-forward && shots+=(js-forward)
     stick axis 1 0 100
+    sleep 0.2
+    capture js-stopped && shots+=(js-stopped)
     keys Escape
     wait_game_end || return 1
     [ "$game_status" -eq 0 ] || fails "status $game_status"
@@ -180,7 +182,8 @@ headless_in_window() {
         fails "irrgarten-shot --record: $(cat "$work/headless.log")" || return 1
     # The recorder ran in no time: its keys are spread out, 0.4 s apart and
     # 2 s at the map, so that the window's pictures can be watched.
-    awk 'NR == 1 { print; next }
+    awk 'BEGIN { t = 0 }
+         NR == 1 { print; next }
          $1 == "k" && $3 != "-" { t += map ? 2000 : 400; map = 0 }
          $1 == "c" { map = 1 }
          { $2 = t; print }' "$work/headless.demo" >"$work/headless-paced.demo"
@@ -209,6 +212,39 @@ headless_in_window() {
     [ "$distinct" -ge 4 ] || fails "only $distinct different pictures seen"
 }
 
+# However the window's game ends, its demo is closed with an end line and
+# plays back to that end: the window closed, SIGTERM. (SIGINT cannot be
+# tried here: a game started in the background of a script ignores it.)
+ends() {
+    local how last
+    for how in close TERM; do
+        game_args=(--record "$work/end-$how.demo")
+        start_game "end-$how" || return 1
+        game_args=()
+        answer_lines "$maze_answers" || return 1
+        wait_picture "end-$how-map" "$map_picture" || return 1
+        if [ "$how" = close ]; then close_window; else kill -s "$how" "$game_pid"; fi
+        wait_game_end || return 1
+        last=$(tail -n 1 "$work/end-$how.demo")
+        [[ $last == "e "* ]] || fails "$how: the demo ends with '$last'" || return 1
+        "$shot" --demo "$work/end-$how.demo" --out "$work/end-$how-replay" >"$work/end-$how-replay.log" 2>&1 ||
+            fails "$how: the replay failed: $(cat "$work/end-$how-replay.log")" || return 1
+    done
+}
+
+# Esc and the window's close button stop a playback at once.
+play_stops() {
+    local how
+    for how in Escape close; do
+        game_args=(--play "$window_root/tests/app/demos/keyboard.demo")
+        start_game "stop-$how" || return 1
+        game_args=()
+        if [ "$how" = close ]; then close_window; else keys Escape; fi
+        wait_game_end 5 || return 1
+        [ "$game_status" -eq 0 ] || fails "$how: status $game_status" || return 1
+    done
+}
+
 # --timedemo of the joystick demo in the window: as fast as the game draws.
 timedemo() {
     timeout 120 "$game" --timedemo "$window_root/tests/app/demos/joystick.demo" >"$work/timedemo.out" \
@@ -225,7 +261,7 @@ window_setup "${1:-build}" || exit 1
 say "X server on $DISPLAY, work in $work"
 make_references || { say "cannot make the reference pictures"; exit 1; }
 shift
-for case in ${*:-keyboard joystick headless_in_window timedemo}; do
+for case in ${*:-keyboard joystick headless_in_window ends play_stops timedemo}; do
     run_case "$case"
 done
 if [ "$failures" -gt 0 ]; then
