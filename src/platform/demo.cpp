@@ -57,13 +57,16 @@ struct Recorder {
 };
 Recorder recorder;
 
+// A full disk ends the recording, not the game.
+void stopRecordingFile() {
+    std::fprintf(stderr, "demo %s: cannot write, the recording stops here\n", demo.name.c_str());
+    std::fclose(recorder.file);
+    recorder.file = nullptr;
+}
+
 void writeLine(const std::string& line) {
     if (!recorder.file) return;
-    if (std::fputs(line.c_str(), recorder.file) < 0 || std::fputc('\n', recorder.file) < 0) {
-        std::fprintf(stderr, "demo %s: cannot write, the recording stops here\n", demo.name.c_str());
-        std::fclose(recorder.file);
-        recorder.file = nullptr;
-    }
+    if (std::fputs(line.c_str(), recorder.file) < 0 || std::fputc('\n', recorder.file) < 0) stopRecordingFile();
     recorder.unflushed = true;
 }
 
@@ -88,7 +91,7 @@ void closeRepeat() {
 
 void flushRecording(int64_t now) {
     closeRepeat();
-    if (recorder.file && recorder.unflushed) std::fflush(recorder.file);
+    if (recorder.file && recorder.unflushed && std::fflush(recorder.file) != 0) stopRecordingFile();
     recorder.unflushed = false;
     recorder.lastFlush = now;
 }
@@ -315,7 +318,8 @@ int demoEnd(int status) {
         // A run that ends outside the game's own ways (a scripted host out
         // of keys) has no status of its own, and its demo no end line.
         if (status >= 0 && status <= 255) writeLine(demoEndLine(now, status));
-        if (recorder.file) std::fclose(recorder.file);
+        if (recorder.file && std::fclose(recorder.file) != 0)
+            std::fprintf(stderr, "demo %s: cannot write its end\n", demo.name.c_str());
         recorder.file = nullptr;
     }
     if (mode != DemoMode::Playing) return status;
