@@ -25,7 +25,7 @@ namespace {
 
 std::string keyHex(int packed) {
     if (packed < 0) return "-";
-    char hex[8];
+    char hex[16];
     std::snprintf(hex, sizeof hex, packed < 256 ? "%02x" : "00%02x", packed & 0xFF);
     return hex;
 }
@@ -212,7 +212,7 @@ bool parseFields(DemoReader& reader, const LineShape& shape, const std::vector<s
 
 bool parseLine(DemoReader& reader, std::string_view text, DemoLine& line) {
     if (int byte = foreignByte(text); byte >= 0) {
-        char hex[8];
+        char hex[16];
         std::snprintf(hex, sizeof hex, "%02x", byte);
         return fail(reader, std::string("the byte ") + hex + " has no place in a demo (is it a demo at all?)");
     }
