@@ -35,6 +35,11 @@ EM_ASYNC_JS(void, webAwaitAnimationFrame, (), { await Module.page.nextAnimationF
 // Resolves once a key or the gamepad has given the core something new.
 EM_ASYNC_JS(void, webAwaitInput, (), { await Module.page.nextInput(); });
 
+// Resolves after the given time, the page having run meanwhile.
+EM_ASYNC_JS(void, webAwaitMilliseconds, (int milliseconds), {
+    await new Promise((done) => setTimeout(done, milliseconds));
+});
+
 // The page's local time of day in hundredths of a second.
 EM_JS(int, webTimeOfDay, (), {
     const now = new Date();
@@ -69,6 +74,14 @@ void hostWaitEvents() {
     webAwaitInput();
 }
 
+// A demo's playback: the page gets its turn, the next input is in the file.
+void hostWaitEventsFor(int milliseconds) {
+    if (milliseconds <= 0) return hostPollEvents();
+    if (webScreenChanged()) webShowScreen();
+    pollsSinceYield = 0;
+    webAwaitMilliseconds(milliseconds);
+}
+
 // A page flip: at most one picture per animation frame, so that the walk
 // runs at the display's pace and every picture is seen.
 void hostPresent() {
@@ -86,6 +99,7 @@ int hostTimeOfDayCentiseconds() {
 }
 
 void hostExit(int status) {
+    status = platformEnd(status);
     webShowScreen();
     webEnd(status);
     // Not reached: the page starts a new game as a new instance.
