@@ -196,6 +196,9 @@ headless_in_window() {
     while kill -0 "$game_pid" 2>/dev/null; do
         capture hw-now 2>/dev/null || break
         kill -0 "$game_pid" 2>/dev/null || break  # the window may be gone before the capture
+        # The cleared graphics screen, shown for a moment before the first
+        # frame is painted, is no picture of the recorder's.
+        "$window_tool" colour-share "$work/hw-now.png" 000000 99.9 >/dev/null && continue
         found=$("$window_tool" find "$work/hw-now.png" "$work/headless" "$from" "$area") || {
             cp "$work/hw-now.png" "$work/hw-mismatch.png"
             fails "the window shows none of the recorder's pictures from $from on (hw-mismatch.png)"
