@@ -100,3 +100,83 @@ test('Ctrl+C in the dialogue ends with *Break* and the new-game line', async () 
   assert.equal(differingPixels(await canvasPicture(page), screens.at(-1).picture), 0, 'the last screen stays');
   await page.close();
 });
+
+test('keys the game uses do not scroll or leave the page; the browser keeps its function keys', async () => {
+  const page = await openGame(session, { clock });
+  // A page much taller than the window, which keys would scroll.
+  await page.evaluate(() => {
+    for (const element of [document.documentElement, document.body]) element.style.overflow = 'auto';
+    document.body.style.height = 'auto';
+    const tall = document.createElement('div');
+    tall.style.height = '5000px';
+    document.body.append(tall);
+    window.seenKeys = [];
+    window.addEventListener('keydown', (event) => window.seenKeys.push([event.key, event.defaultPrevented]));
+  });
+  const gameKeys = ['space', 'pgdn', 'down', 'end', 'pgup', 'up', 'home', 'left', 'right', 'tab', 'backspace', 'ctrl-right'];
+  await typeAndSettle(page, gameKeys);
+  assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page has not scrolled');
+  await pressKey(page, 'F1');
+  const seen = await page.evaluate(() => window.seenKeys);
+  assert.deepEqual(seen.filter(([key]) => key !== 'Control').map(([, prevented]) => prevented),
+    [...gameKeys.map(() => true), false], JSON.stringify(seen));
+  // The same keys do scroll a page whose canvas does not have the keyboard.
+  await page.evaluate(() => document.getElementById('screen').blur());
+  await pressKey(page, 'pgdn');
+  await page.waitForFunction(() => window.scrollY > 0);
+  await page.close();
+});
+
+// A gamepad that the test holds: navigator.getGamepads shows it, as a
+// browser does once a pad was plugged in and a button pressed.
+function fakeGamepad() {
+  const button = () => ({ pressed: false, touched: false, value: 0 });
+  const pad = {
+    id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button),
+  };
+  window.testPad = pad;
+  navigator.getGamepads = () => [pad, null, null, null];
+  window.plugTestPad = () => window.dispatchEvent(new Event('gamepadconnected'));
+}
+
+test('a gamepad leaves the map, calibrates and steers', async () => {
+  // The clock runs here: the steering moves by the time a frame takes.
+  const page = await openGame(session, { before: fakeGamepad });
+  for (const line of ['5', '4', '.5', 'J']) await typeAndSettle(page, [...line, 'enter']);
+  const map = await canvasPicture(page);
+  assert.equal(map.width, 720, 'the map is on view');
+  const setPad = async (change) => {
+    await page.evaluate(change);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  };
+  await page.evaluate(() => window.plugTestPad());
+  // Button A leaves the map; the calibration screen waits for its release.
+  await setPad(() => { window.testPad.buttons[0].pressed = true; });
+  await setPad(() => { window.testPad.buttons[0].pressed = false; });
+  await page.waitForFunction(() => document.getElementById('screen').width === 320);
+  const calibration = await canvasPicture(page);
+  // The stick to its corners: the cross follows it.
+  await setPad(() => { window.testPad.axes = [1, 1, 0, 0]; });
+  const corner = await canvasPicture(page);
+  assert.ok(differingPixels(calibration, corner) > 0, 'the cross moved');
+  await setPad(() => { window.testPad.axes = [-1, -1, 0, 0]; });
+  await setPad(() => { window.testPad.axes = [0, 0, 0, 0]; });
+  // Button B ends the calibration; the walk starts at once.
+  await setPad(() => { window.testPad.buttons[1].pressed = true; });
+  await setPad(() => { window.testPad.buttons[1].pressed = false; });
+  const standing = await canvasPicture(page);
+  assert.ok(differingPixels(standing, calibration) > 1000, 'the view replaced the calibration screen');
+  // Full forward: the walk moves on by itself, frame after frame.
+  const picturesBefore = await page.evaluate(() => window.irrgarten.pictures);
+  await setPad(() => { window.testPad.axes = [0, -1, 0, 0]; });
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+  const walking = await canvasPicture(page);
+  assert.ok(differingPixels(standing, walking) > 0, 'the view moved');
+  assert.ok(await page.evaluate(() => window.irrgarten.pictures) - picturesBefore >= 5, 'frames keep coming');
+  await setPad(() => { window.testPad.axes = [0, 0, 0, 0]; });
+  await pressKey(page, 'esc');
+  await page.waitForFunction(() => window.irrgarten.state === 'ended');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
