@@ -24,6 +24,7 @@
 #include "platform/picture.h"
 #include "view/view.h"
 #include "view/view_fixture.h"
+#include "frame_scenes.h"
 
 namespace {
 
@@ -60,44 +61,10 @@ BENCHMARK(BM_PageCopy);
 
 // --- the mazes ---
 
-using viewtest::closedMaze;
-using viewtest::placeCamera;
-
-// The start cell of a closed maze: a wall 0.425 ahead.
-void shortViewAgainstAWall() {
-    closedMaze(39, 24);
-    maze.entranceColumn = 20;
-    setUpView();
-}
-
-// Down row 12 of the largest maze, 39 cells long.
-void longCorridor() {
-    closedMaze(39, 24);
-    for (int c = 1; c < 39; ++c) maze.vWall(c, 12) = wallOpen;
-    setUpView();
-    placeCamera(0.425f, 11.425f, 5.0f);
-}
-
-// Back out through the entrance, the open plain beyond.
-void outThroughTheEntrance() {
-    closedMaze(39, 24);
-    maze.entranceColumn = 20;
-    maze.hWall(20, 0) = wallOpen;
-    for (int r = 1; r < 24; ++r) maze.hWall(20, r) = wallOpen;
-    setUpView();
-    placeCamera(19.425f, 0.6f, 260.0f);
-}
-
-// Every interior wall open: the longest rays, the most crossings.
-void openHall() {
-    closedMaze(39, 24);
-    for (int16_t& v : maze.hWall.values) v = wallOpen;
-    for (int16_t& v : maze.vWall.values) v = wallOpen;
-    for (int x = 1; x <= 39; ++x) maze.hWall(x, 0) = maze.hWall(x, 24) = wallPresent;
-    for (int y = 1; y <= 24; ++y) maze.vWall(0, y) = maze.vWall(39, y) = wallPresent;
-    setUpView();
-    placeCamera(0.425f, 0.425f, 30.0f);
-}
+using framescene::longCorridor;
+using framescene::openHall;
+using framescene::outThroughTheEntrance;
+using framescene::shortViewAgainstAWall;
 
 // --- whole frames ---
 

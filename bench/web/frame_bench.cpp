@@ -1,0 +1,51 @@
+// One whole frame of the walk in the browser build, in the scenes of the
+// native frame benchmark (irrgarten-bench's BM_Frame), with what the
+// browser host adds to every frame: the picture turned into the canvas's
+// RGBA bytes. Only the page's putImageData is left out. Runs in V8, the
+// engine of Chromium, through run_frame_bench.mjs.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "frame_scenes.h"
+#include "platform/platform.h"
+#include "view/view.h"
+
+namespace {
+
+// Microseconds per frame, the best of a few batches.
+double frameMicroseconds() {
+    for (int i = 0; i < 50; ++i) drawFrame();
+    double best = 0;
+    const int frames = 300;
+    for (int batch = 0; batch < 7; ++batch) {
+        double start = emscripten_get_now();
+        for (int i = 0; i < frames; ++i) drawFrame();
+        double each = (emscripten_get_now() - start) * 1000.0 / frames;
+        best = batch == 0 ? each : std::min(best, each);
+    }
+    return best;
+}
+
+struct Scene {
+    const char* name;
+    void (*build)();
+};
+
+}  // namespace
+
+int main() {
+    const Scene scenes[] = {
+        {"short_view_against_a_wall", framescene::shortViewAgainstAWall},
+        {"long_corridor", framescene::longCorridor},
+        {"out_through_the_entrance", framescene::outThroughTheEntrance},
+        {"open_hall", framescene::openHall},
+    };
+    for (const Scene& scene : scenes) {
+        platformReset();
+        scene.build();
+        std::printf("frame/%-28s %8.1f us\n", scene.name, frameMicroseconds());
+    }
+    return 0;
+}
