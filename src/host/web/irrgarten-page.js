@@ -13,9 +13,10 @@
   const context = canvas.getContext('2d', { alpha: false });
 
   // What the tests and the curious can read: the game's state ('loading',
-  // 'running', 'waiting' for input, 'ended'), how often it waited, and how
-  // many pictures went into the canvas.
-  const status = { state: 'loading', waits: 0, pictures: 0, exitStatus: null };
+  // 'running', 'waiting' for input, 'ended'), how often it waited, how many
+  // pictures went into the canvas, and when (performance.now()) the first
+  // prompt waited and the last picture went in.
+  const status = { state: 'loading', waits: 0, pictures: 0, exitStatus: null, firstPromptAt: null, lastPictureAt: null };
   window.irrgarten = status;
 
   let game = null;          // the running game's module
@@ -70,6 +71,7 @@
       }
       context.putImageData(new ImageData(bytes, width, height), 0, 0);
       status.pictures++;
+      status.lastPictureAt = performance.now();
       if (!pictureWaiting) {
         pictureWaiting = true;
         requestAnimationFrame(() => { pictureWaiting = false; });
@@ -84,6 +86,10 @@
         return;
       }
       const percent = (part, whole) => `${(100 * part) / whole}%`;
+      // Blinking again from the start.
+      cursor.style.animation = 'none';
+      void cursor.offsetWidth;
+      cursor.style.animation = '';
       Object.assign(cursor.style, {
         display: 'block',
         left: percent(left, canvas.width), top: percent(top, canvas.height),
@@ -96,6 +102,7 @@
       return new Promise((resolve) => requestAnimationFrame(() => resolve()));
     },
     nextInput() {
+      if (status.firstPromptAt === null) status.firstPromptAt = performance.now();
       status.state = 'waiting';
       status.waits++;
       return new Promise((resolve) => { wakeGame = resolve; });
