@@ -1,28 +1,29 @@
 // One whole frame of the walk in the browser build, in the scenes of the
 // native frame benchmark (irrgarten-bench's BM_Frame), with what the
 // browser host adds to every frame: the picture turned into the canvas's
-// RGBA bytes. Only the page's putImageData is left out. Runs in V8, the
-// engine of Chromium, through run_frame_bench.mjs.
+// RGBA bytes, shown apart as well. Only the page's putImageData is left
+// out. Runs in V8, the engine of Chromium, through run_frame_bench.mjs.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "frame_scenes.h"
+#include "host/web/web_host.h"
 #include "platform/platform.h"
 #include "view/view.h"
 
 namespace {
 
-// Microseconds per frame, the best of a few batches.
-double frameMicroseconds() {
-    for (int i = 0; i < 50; ++i) drawFrame();
+// Microseconds per call, the best of a few batches.
+double microsecondsPer(void (*step)()) {
+    for (int i = 0; i < 50; ++i) step();
     double best = 0;
-    const int frames = 300;
+    const int calls = 300;
     for (int batch = 0; batch < 7; ++batch) {
         double start = emscripten_get_now();
-        for (int i = 0; i < frames; ++i) drawFrame();
-        double each = (emscripten_get_now() - start) * 1000.0 / frames;
+        for (int i = 0; i < calls; ++i) step();
+        double each = (emscripten_get_now() - start) * 1000.0 / calls;
         best = batch == 0 ? each : std::min(best, each);
     }
     return best;
@@ -45,7 +46,10 @@ int main() {
     for (const Scene& scene : scenes) {
         platformReset();
         scene.build();
-        std::printf("frame/%-28s %8.1f us\n", scene.name, frameMicroseconds());
+        double frame = microsecondsPer(drawFrame);
+        // The host's share of it: the page turned into the canvas's bytes.
+        double picture = microsecondsPer(webShowScreen);
+        std::printf("frame/%-28s %8.1f us, of which the picture %6.1f us\n", scene.name, frame, picture);
     }
     return 0;
 }
