@@ -40,16 +40,21 @@ async function playAlongside(page, steps, screens) {
 
 const asShotKey = (key) => (key === 'ö' ? 0x94 : key);
 
-test('the dialogue with a wrong answer, the small map, the entrance message, a walk to the exit and the congratulation', async () => {
+test('the dialogue with a wrong answer, the small map, the entrance message, a turn, a walk to the exit and the congratulation', async () => {
   const answers = ['abc', '6', '4', '.5'];
   const dialogueKeys = ['ö', 'enter', 't', 'enter'];
   const toTheEntrance = ['space', ...Array(6).fill('down'), ...Array(6).fill('up')];
+  // A full turn and more in steps of 14.0625 degrees: some of these headings
+  // have a cosine or sine whose last bit the C libraries of the window and
+  // the browser round differently; the turn ends near 90 degrees, where
+  // grid mode takes over again.
+  const turning = ['pgup', 'pgup', ...Array(50).fill('right'), 'pgdn', 'pgdn'];
   // The route comes from the map that the shot draws for this clock.
   const mapScreens = shotScreens(clock, answers.join(','), [...dialogueKeys, 'space'].map(asShotKey));
   const map = mapScreens.find((screen) => screen.text && screen.text.startsWith('┌'));
   assert.ok(map, 'the shot shows a map');
   const route = routeKeys(map.text);
-  const keys = [...dialogueKeys, ...toTheEntrance, ...route];
+  const keys = [...dialogueKeys, ...toTheEntrance, ...turning, ...route];
   const screens = shotScreens(clock, answers.join(','), keys.map(asShotKey));
 
   assert.ok(screens.some((s) => s.text && s.text.includes('Redo from start')), 'the shot says Redo from start');
@@ -98,6 +103,36 @@ test('Ctrl+C in the dialogue ends with *Break* and the new-game line', async () 
   assert.equal(await page.evaluate(() => window.irrgarten.exitStatus), 1);
   assert.match(await page.$eval('#line', (line) => line.textContent), /neues Spiel/);
   assert.equal(differingPixels(await canvasPicture(page), screens.at(-1).picture), 0, 'the last screen stays');
+  // A click starts the program afresh, as a key does.
+  const waits = await page.evaluate(() => window.irrgarten.waits);
+  await page.mouse.click(300, 200);
+  await settle(page, waits);
+  assert.equal(differingPixels(await canvasPicture(page), screens[0].picture), 0, 'a fresh first prompt');
+  await page.close();
+});
+
+test('F11, Alt+Enter and the button toggle fullscreen, and the game never sees them', async () => {
+  const page = await openGame(session, { clock });
+  const fullscreen = () => page.evaluate(() => document.fullscreenElement !== null);
+  const toggles = [
+    () => pressKey(page, 'F11'),
+    async () => {
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('Alt');
+    },
+    () => page.click('#fullscreen'),
+  ];
+  for (const toggle of toggles) {
+    const before = await fullscreen();
+    await toggle();
+    await page.waitForFunction((was) => (document.fullscreenElement !== null) !== was, {}, before);
+  }
+  assert.equal(await fullscreen(), true, 'three toggles leave fullscreen on');
+  // The prompt is untouched: no key of the toggles was typed.
+  const screens = shotScreens(clock, '1,x,x,x', []);
+  assert.equal(differingPixels(await canvasPicture(page), screens[0].picture), 0);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the canvas keeps the keyboard');
   await page.close();
 });
 
