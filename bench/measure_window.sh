@@ -1,9 +1,12 @@
 #!/bin/bash
 # What the real window costs: start-up time until the first prompt is on
-# view, processor use while the game waits, peak resident memory.
+# view, processor use while the game waits and while it steers, with the
+# X server's share beside it, peak resident memory.
 #   bench/measure_window.sh [BUILD_DIR] [RUNS]
 # Runs the game in a private X server, as tests/window/run.sh does; prints
-# the figures, fails only when the game cannot be played.
+# the figures, fails only when the game cannot be played. The way the
+# window is drawn follows IRRGARTEN_RENDER (cpu, gpu; unset: the game's
+# own choice).
 set -u
 . "$(dirname "$0")/../tests/window/lib.sh"
 
@@ -14,6 +17,20 @@ current=measure
 quit_game() { close_window && wait_game_end; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# "GAME SERVER": shares of one core of the game and of the X server over
+# the same SECONDS.
+shares_over() {
+    local seconds=$1 hz game0 server0 game1 server1
+    hz=$(getconf CLK_TCK)
+    game0=$(cpu_ticks "$game_pid") && server0=$(cpu_ticks "$xvfb_pid") || return 1
+    sleep "$seconds"
+    game1=$(cpu_ticks "$game_pid") && server1=$(cpu_ticks "$xvfb_pid") || return 1
+    awk -v g=$((game1 - game0)) -v x=$((server1 - server0)) -v hz="$hz" -v s="$seconds" \
+        'BEGIN { printf "%.2f %.2f", 100 * g / hz / s, 100 * x / hz / s }'
+}
+
+long=10  # seconds of the two long measurements
 
 # --- start-up ---
 : >"$work/startup"
@@ -29,7 +46,8 @@ lit_worst=$(awk '{ print $2 }' "$work/startup" | sort -n | tail -n 1)
 
 # --- waiting, keyboard chosen ---
 start_game idle || exit 1
-idle_dialogue=$(idle_percent "$game_pid" 3)
+read -r idle_prompt idle_prompt_server <<<"$(shares_over "$long")"
+idle_dialogue=$idle_prompt
 answer_lines "$maze_answers"
 record maze "$maze_answers" "space" || exit 1
 wait_picture idle-map "$(recorded_text_screen maze '^┌')" || exit 1
@@ -60,14 +78,17 @@ wait_colour stick-walk 5555ff 10 || exit 1
 nudge=""
 stick axis 0 12000 200
 sleep 1
-frames_cpu=$(idle_percent "$game_pid" 2)
+read -r frames_cpu frames_server <<<"$(shares_over "$long")"
 peak_stick=$(resident_peak_kb "$game_pid")
 keys Escape
 wait_game_end || exit 1
 exec 7>&-
 
+drawn_by=${IRRGARTEN_RENDER:-its own choice}
 cat <<EOF
-irrgarten in a 1280x1024 X server ($runs start-ups)
+irrgarten in a 1280x1024 X server ($runs start-ups), drawn by: $drawn_by
+  at the first prompt, cursor blinking ($long s): game $idle_prompt %, X server $idle_prompt_server % of one core
+  steering with the stick ($long s):         game $frames_cpu %, X server $frames_server % of one core
   window mapped after (median)            $mapped_median ms
   first prompt on view after (median)     $lit_median ms   (worst $lit_worst ms; aim < 150 ms)
   processor while waiting, keyboard chosen:

@@ -12,8 +12,51 @@ struct Picture {
     std::vector<uint32_t> pixels;  // 0xRRGGBB, row-major
 };
 
+// A rectangle of the picture in its dots (or of a window in its pixels).
+struct DotRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+constexpr int textPictureWidth = 720;   // 80 cells of 9 dots
+constexpr int textPictureHeight = 400;  // 25 cells of 16 dots, or 50 of 8
+
 // Called by the hosts when they show the screen: text screens as 720 x 400
 // dots (9 x 16 cells, doubled in width at 40 columns, 9 x 8 cells at 50
 // rows), the graphics screen as its visible 320 x 200 page. With
 // showCursor, the line-input cursor is drawn as the VGA underline.
 void renderScreen(Picture& out, bool showCursor);
+
+// The size of the current screen's picture in dots.
+int pictureWidth();
+int pictureHeight();
+
+// The rows of one drawing, read in order from the top: the graphics page
+// is read 8 rows at a time, which its columns hold together.
+struct PictureRows {
+    int band = -1;
+    alignas(16) uint8_t numbers[8 * 320];
+    // The palette's channels, byte by byte, for looking up 16 dots at once.
+    const uint32_t* palette = nullptr;
+    alignas(16) uint8_t channels[4][16];
+};
+
+// Called by the window host's scaling for the parts of the picture it
+// draws: the dots x .. x + count - 1 of picture row y in the given 16
+// colours (the palette in whatever layout the window's pixels have), the
+// cursor as renderScreen draws it. rows is fresh for every drawing.
+void pictureRow(PictureRows& rows, int y, int x, int count, bool showCursor, const uint32_t palette[16],
+                uint32_t* out);
+
+// Called by the window host's texture upload: the rectangle area of the
+// picture into pixels (pitch bytes a row, area.x, area.y at pixels[0]).
+void renderPictureArea(const DotRect& area, bool showCursor, const uint32_t palette[16],
+                       uint8_t* pixels, int pitch);
+
+// a and b mixed, weight of b out of 256, in each of the four bytes of a
+// pixel (the channels stay apart, whatever their order).
+inline uint32_t mixColours(uint32_t a, uint32_t b, int weight) {
+    uint32_t keep = static_cast<uint32_t>(256 - weight), take = static_cast<uint32_t>(weight);
+    uint32_t even = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * take) >> 8) & 0x00FF00FFu;
+    uint32_t odd = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * take) & 0xFF00FF00u;
+    return even | odd;
+}

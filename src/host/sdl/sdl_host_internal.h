@@ -6,22 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture.h"
-
-// How the picture's dots spread over one axis of the window: output pixel
-// i shows dot first[i], blended with dot first[i] + 1 by weight[i] / 256.
-struct ScaleAxis {
-    int pictureLength = 0, windowLength = 0;
-    std::vector<int> first;
-    std::vector<int> weight;
-};
+#include "platform/picture_changes.h"
+#include "platform/picture_scale.h"
 
 struct SdlHost {
     SDL_Window* window = nullptr;
-    SDL_Surface* canvas = nullptr;  // the 4:3 area in 0xRRGGBB, ours
-    SDL_Rect area{};                // where the canvas sits in the window
+    // What the window shows, and where: the picture's 4:3 area in the
+    // window, its scaling, the window surface it was drawn on.
+    ShownScreen shown;
+    SDL_Rect area{};
     ScaleAxis across, down;
-    Picture frame;
+    SDL_Surface* surface = nullptr;
+    // Drawn into where the window's pixels are not 4 bytes, then converted.
+    SDL_Surface* staging = nullptr;
+    // The window rectangles the last showing sent (tests and benchmark).
+    std::vector<SDL_Rect> sent;
     unsigned presentedVersion = ~0u;
     bool presentedCursor = false;
     int presentedCursorRow = 0, presentedCursorColumn = 0;
@@ -67,6 +66,14 @@ void sdlToggleFullscreen();
 // may be shown (0 before the first); frames keep one period apart, and one
 // that comes more than a period late starts the count again.
 Uint64 sdlFrameWait(Uint64 now, Uint64& due, Uint64 period);
+
+// --- sdl_video_cpu.cpp ---
+
+// Called by sdlPresentNow: draws what changed since the last showing
+// (everything after mustRedraw) straight into the window's own pixels and
+// sends only that to the display. Returns false when the window has no
+// pixels to draw on, so that the next poll tries again.
+bool sdlCpuPresent(bool showCursor);
 
 // --- sdl_compositor.cpp ---
 

@@ -1,0 +1,130 @@
+// The window drawn by the processor: the picture scaled straight from the
+// page (or the text cells) into the window's own frame buffer, and only
+// what changed sent to the display. No graphics driver is loaded for it.
+#include <algorithm>
+
+#include "host/sdl/sdl_host_internal.h"
+
+namespace {
+
+// --- where the picture goes ---
+
+// The largest 4:3 rectangle in the middle of the window.
+SDL_Rect pictureArea(const SDL_Surface* window) {
+    SDL_Rect area;
+    area.w = std::max(1, std::min(window->w, window->h * 4 / 3));
+    area.h = std::max(1, area.w * 3 / 4);
+    area.x = (window->w - area.w) / 2;
+    area.y = (window->h - area.h) / 2;
+    return area;
+}
+
+// Whether the picture now lies elsewhere in the window, is scaled
+// otherwise or goes to another surface: then all of it is drawn again.
+bool placePicture(SDL_Surface* window) {
+    SDL_Rect area = pictureArea(window);
+    bool moved = window != sdl.surface || area.x != sdl.area.x || area.y != sdl.area.y ||
+                 area.w != sdl.area.w || area.h != sdl.area.h ||
+                 sdl.across.pictureLength != pictureWidth() || sdl.down.pictureLength != pictureHeight();
+    sdl.surface = window;
+    sdl.area = area;
+    if (sdl.across.pictureLength != pictureWidth() || sdl.across.windowLength != area.w)
+        scaleAxis(sdl.across, pictureWidth(), area.w);
+    if (sdl.down.pictureLength != pictureHeight() || sdl.down.windowLength != area.h)
+        scaleAxis(sdl.down, pictureHeight(), area.h);
+    return moved;
+}
+
+// --- what is drawn into ---
+
+// The window's own pixels when they are 4 bytes each (as good as every
+// display today), with the 16 colours in their layout; otherwise a
+// surface of the area's size, converted into the window as it is sent.
+struct DrawTarget {
+    uint8_t* area;  // the picture area's top left pixel
+    int pitch;
+    uint32_t palette[16];
+};
+
+bool prepareStaging(const SDL_Surface* window) {
+    if (window->format->BytesPerPixel == 4) return true;
+    if (sdl.staging && sdl.staging->w == sdl.area.w && sdl.staging->h == sdl.area.h) return true;
+    if (sdl.staging) SDL_FreeSurface(sdl.staging);
+    sdl.staging = SDL_CreateRGBSurfaceWithFormat(0, sdl.area.w, sdl.area.h, 32, SDL_PIXELFORMAT_RGB888);
+    return sdl.staging != nullptr;
+}
+
+DrawTarget drawTarget(SDL_Surface* window) {
+    DrawTarget target;
+    SDL_Surface* into = window->format->BytesPerPixel == 4 ? window : sdl.staging;
+    int x = into == window ? sdl.area.x : 0, y = into == window ? sdl.area.y : 0;
+    target.area = static_cast<uint8_t*>(into->pixels) + y * into->pitch + x * 4;
+    target.pitch = into->pitch;
+    for (int i = 0; i < 16; ++i) {
+        uint32_t rgb = paletteRgb[i];
+        target.palette[i] = SDL_MapRGB(into->format, static_cast<Uint8>(rgb >> 16),
+                                       static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+    }
+    return target;
+}
+
+// --- drawing ---
+
+// The black bars beside or above and below the picture.
+void paintBars(SDL_Surface* window) {
+    const SDL_Rect& a = sdl.area;
+    SDL_Rect bars[4] = {{0, 0, window->w, a.y},
+                        {0, a.y + a.h, window->w, window->h - a.y - a.h},
+                        {0, a.y, a.x, a.h},
+                        {a.x + a.w, a.y, window->w - a.x - a.w, a.h}};
+    Uint32 black = SDL_MapRGB(window->format, 0, 0, 0);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(window, &bar, black);
+}
+
+// Draws the changed areas (picture dots) and notes the window rectangles
+// they cover in sdl.sent.
+void drawChanges(SDL_Surface* window, const DotRect* changed, int count, bool showCursor) {
+    DrawTarget target = drawTarget(window);
+    for (int i = 0; i < count; ++i) {
+        DotRect pixels = windowPixelsOf(sdl.across, sdl.down, changed[i]);
+        if (pixels.width == 0) continue;
+        scalePictureInto(sdl.across, sdl.down, pixels, showCursor, target.palette, target.area, target.pitch);
+        SDL_Rect r{pixels.x, pixels.y, pixels.width, pixels.height};
+        if (sdl.staging && window->format->BytesPerPixel != 4) {
+            SDL_Rect to{sdl.area.x + r.x, sdl.area.y + r.y, r.w, r.h};
+            SDL_BlitSurface(sdl.staging, &r, window, &to);
+        }
+        sdl.sent.push_back(SDL_Rect{sdl.area.x + r.x, sdl.area.y + r.y, r.w, r.h});
+    }
+}
+
+}  // namespace
+
+bool sdlCpuPresent(bool showCursor) {
+    SDL_Surface* window = SDL_GetWindowSurface(sdl.window);
+    if (!window) return false;
+    bool whole = placePicture(window) || sdl.mustRedraw;
+    if (!prepareStaging(window)) return false;
+    if (whole) sdl.shown.valid = false;
+    DotRect changed[maxChangedAreas];
+    int count = changedAreas(sdl.shown, showCursor, changed);
+    sdl.sent.clear();
+    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) {
+        sdl.shown.valid = false;
+        return false;
+    }
+    // The black bars beside the picture stay as they are in the window's
+    // own buffer; they are painted again only when it may have lost them.
+    if (whole) paintBars(window);
+    drawChanges(window, changed, count, showCursor);
+    if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
+    sdl.mustRedraw = false;
+    if (whole) {
+        sdl.sent.assign(1, SDL_Rect{0, 0, window->w, window->h});
+        SDL_UpdateWindowSurface(sdl.window);
+    } else if (!sdl.sent.empty()) {
+        SDL_UpdateWindowSurfaceRects(sdl.window, sdl.sent.data(), static_cast<int>(sdl.sent.size()));
+    }
+    return true;
+}

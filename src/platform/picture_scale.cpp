@@ -1,0 +1,294 @@
+#include "platform/picture_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr int largestPictureLength = textPictureWidth;
+
+// --- the axis ---
+
+// Dots a window pixel shows: first, and first + 1 when blended. first
+// never falls along the window, so two sweeps find each dot's pixels.
+void findDotPixels(ScaleAxis& axis) {
+    axis.dotStart.assign(axis.pictureLength, axis.windowLength);
+    axis.dotEnd.assign(axis.pictureLength, 0);
+    int i = 0;
+    for (int d = 0; d < axis.pictureLength; ++d) {
+        while (i < axis.windowLength && axis.first[i] + (axis.weight[i] ? 1 : 0) < d) ++i;
+        axis.dotStart[d] = i;
+    }
+    i = axis.windowLength - 1;
+    for (int d = axis.pictureLength - 1; d >= 0; --d) {
+        while (i >= 0 && axis.first[i] > d) --i;
+        axis.dotEnd[d] = i + 1;
+    }
+}
+
+// The layout along the window: pixels go from dot to dot in order, and
+// since the enlarged picture is never shorter than the window, no two
+// pixels fall between the same two texels, so at most one blends a dot
+// with the next.
+void findSpans(ScaleAxis& axis) {
+    axis.spans.assign(axis.pictureLength, ScaleAxis::Span{axis.windowLength, 0, 0});
+    int next = 0;  // the first pixel not yet given to a dot
+    for (int d = 0; d < axis.pictureLength; ++d) {
+        ScaleAxis::Span& span = axis.spans[d];
+        span.start = next;
+        while (next < axis.windowLength && axis.first[next] == d && axis.weight[next] == 0) ++span.count, ++next;
+        if (next < axis.windowLength && axis.first[next] == d) span.blend = axis.weight[next++];
+    }
+}
+
+// --- across: one window row from its dots ---
+
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint16_t Words8 __attribute__((vector_size(16)));
+
+typedef uint32_t Longs8 __attribute__((vector_size(32)));
+
+// Pixels x .. x + count - 1 of colour, in stores of eight that may run on
+// past them, into pixels drawn next (rows have room for it at the end).
+void fillBlock(uint32_t* out, int count, uint32_t colour) {
+    Longs8 eight = Longs8{} + colour;
+    for (int k = 0; k < count; k += 8) std::memcpy(out + k, &eight, sizeof eight);
+}
+
+uint32_t pixelFromDots(const ScaleAxis& across, const uint32_t* dots, int x) {
+    const uint32_t* pair = dots + across.first[x];
+    int weight = across.weight[x];
+    return weight == 0 || pair[0] == pair[1] ? pair[0] : mixColours(pair[0], pair[1], weight);
+}
+
+template <int factor>
+void repeatDots(const uint32_t* dots, int d0, int d1, uint32_t* out) {
+    for (int d = d0; d < d1; ++d)
+        for (int k = 0; k < factor; ++k) out[d * factor + k] = dots[d];
+}
+
+// At a whole scale every dot is a block of factor pixels, nothing blended.
+void repeatDots(const uint32_t* dots, int d0, int d1, int factor, uint32_t* out) {
+    switch (factor) {
+    case 1: std::memcpy(out + d0, dots + d0, static_cast<size_t>(d1 - d0) * 4); return;
+    case 2: repeatDots<2>(dots, d0, d1, out); return;
+    case 3: repeatDots<3>(dots, d0, d1, out); return;
+    case 4: repeatDots<4>(dots, d0, d1, out); return;
+    default:
+        for (int d = d0; d < d1; ++d) fillBlock(out + d * factor, factor, dots[d]);
+    }
+}
+
+// Window pixels x0 .. x1 - 1 of a row; dots[d] is the colour of dot d.
+// Dot by dot: a block of its colour, then the blend with the next dot
+// where there is one and the two differ.
+void widen(const ScaleAxis& across, const uint32_t* dots, int x0, int x1, uint32_t* out) {
+    int factor = across.wholeFactor;
+    if (factor > 0 && x0 % factor == 0 && x1 % factor == 0) {
+        repeatDots(dots, x0 / factor, x1 / factor, factor, out);
+        return;
+    }
+    int x = x0;
+    while (x < x1 && across.spans[across.first[x]].start != x) out[x] = pixelFromDots(across, dots, x), ++x;
+    for (int d = x < x1 ? across.first[x] : 0; x < x1; ++d) {
+        const ScaleAxis::Span& span = across.spans[d];
+        if (span.start + span.count + (span.blend ? 1 : 0) > x1) break;
+        uint32_t colour = dots[d];
+        fillBlock(out + x, span.count, colour);
+        x += span.count;
+        if (span.blend) {
+            uint32_t next = dots[d + 1];
+            out[x++] = colour == next ? colour : mixColours(colour, next, span.blend);
+        }
+    }
+    for (; x < x1; ++x) out[x] = pixelFromDots(across, dots, x);
+}
+
+// --- down: rows copied, widened or blended ---
+
+// out = a and b mixed, weight of b out of 256, as mixColours does for each
+// pixel, four at a time, where they differ. Returns whether any did:
+// vertical neighbours mostly agree (a wall, the sky, a blank line).
+bool mixDots(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, int count) {
+    const Bytes16 zero = {};
+    const Words8 keep = Words8{} + static_cast<uint16_t>(256 - weight);
+    const Words8 take = Words8{} + static_cast<uint16_t>(weight);
+    bool differ = false;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Bytes16 x, y;
+        std::memcpy(&x, a + i, 16);
+        std::memcpy(&y, b + i, 16);
+        if (std::memcmp(&x, &y, 16) == 0) {
+            std::memcpy(out + i, &x, 16);
+            continue;
+        }
+        differ = true;
+        Words8 xLow = (Words8)__builtin_shufflevector(x, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+        Words8 xHigh = (Words8)__builtin_shufflevector(x, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+        Words8 yLow = (Words8)__builtin_shufflevector(y, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+        Words8 yHigh = (Words8)__builtin_shufflevector(y, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+        Bytes16 low = (Bytes16)((xLow * keep + yLow * take) >> 8);
+        Bytes16 high = (Bytes16)((xHigh * keep + yHigh * take) >> 8);
+        Bytes16 mixed = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+        std::memcpy(out + i, &mixed, 16);
+    }
+    for (; i < count; ++i) {
+        differ = differ || a[i] != b[i];
+        out[i] = a[i] == b[i] ? a[i] : mixColours(a[i], b[i], weight);
+    }
+    return differ;
+}
+
+// The picture rows of one drawing, as dots in the window's colours: the
+// two read last, and the last window row widened, in buffers that stay
+// in the processor's nearest cache.
+struct RowBuffers {
+    int row[2] = {-1, -1};
+    uint32_t dots[2][largestPictureLength];
+    uint32_t mixed[largestPictureLength];
+    int widenedRow = -1;  // the picture row widened unblended, -1 for a blend
+    std::vector<uint32_t> widened;
+};
+
+struct RowJob {
+    const ScaleAxis& across;
+    int x0, x1, firstDot, dotCount;
+    bool showCursor;
+    const uint32_t* palette;
+    RowBuffers& buffers;
+    PictureRows rows;
+};
+
+constexpr int rowSlack = 8;  // fillBlock's run-on
+
+// Picture row's dots firstDot ..; rows come in order, so the older of the
+// two kept gives way.
+const uint32_t* dotsOf(RowJob& job, int row) {
+    RowBuffers& b = job.buffers;
+    for (int k = 0; k < 2; ++k)
+        if (b.row[k] == row) return b.dots[k];
+    int k = b.row[0] < b.row[1] ? 0 : 1;
+    pictureRow(job.rows, row, job.firstDot, job.dotCount, job.showCursor, job.palette, b.dots[k]);
+    b.row[k] = row;
+    return b.dots[k];
+}
+
+// Window row j, widened in the buffer (kept from the row above when it
+// shows the same).
+const uint32_t* windowRow(RowJob& job, const ScaleAxis& down, int j) {
+    RowBuffers& b = job.buffers;
+    int row = down.first[j], weight = down.weight[j];
+    const uint32_t* dots = dotsOf(job, row);
+    if (weight != 0 && mixDots(dots, dotsOf(job, row + 1), weight, b.mixed, job.dotCount)) {
+        dots = b.mixed;
+        row = -1;
+    } else if (b.widenedRow == row) {
+        return b.widened.data();
+    }
+    b.widened.resize(static_cast<size_t>(job.across.windowLength + rowSlack));
+    widen(job.across, dots - job.firstDot, job.x0, job.x1, b.widened.data());
+    b.widenedRow = row;
+    return b.widened.data();
+}
+
+}  // namespace
+
+// --- the rule ---
+
+int enlargementFactor(int pictureLength, int windowLength) {
+    return std::max(1, (windowLength + pictureLength - 1) / pictureLength);
+}
+
+void scaleAxis(ScaleAxis& axis, int pictureLength, int windowLength) {
+    axis.pictureLength = pictureLength;
+    axis.windowLength = windowLength;
+    axis.first.assign(windowLength, 0);
+    axis.weight.assign(windowLength, 0);
+    int factor = enlargementFactor(pictureLength, windowLength);
+    int enlarged = pictureLength * factor;
+    for (int i = 0; i < windowLength; ++i) {
+        // The window pixel's centre on the enlarged picture, in its texels.
+        float u = (static_cast<float>(i) + 0.5f) * static_cast<float>(enlarged) /
+                      static_cast<float>(windowLength) - 0.5f;
+        int texel = static_cast<int>(std::floor(u));
+        float fraction = u - static_cast<float>(texel);
+        int left = std::clamp(texel, 0, enlarged - 1), right = std::clamp(texel + 1, 0, enlarged - 1);
+        int dotLeft = left / factor, dotRight = right / factor;
+        axis.first[i] = dotLeft;
+        axis.weight[i] = dotLeft == dotRight ? 0 : static_cast<int>(std::lround(fraction * 256.0f));
+        if (axis.weight[i] == 256) {
+            axis.first[i] = dotRight;
+            axis.weight[i] = 0;
+        }
+    }
+    axis.wholeFactor = enlarged == windowLength ? factor : 0;
+    findSpans(axis);
+    findDotPixels(axis);
+}
+
+DotRect windowPixelsOf(const ScaleAxis& across, const ScaleAxis& down, const DotRect& dots) {
+    if (dots.width <= 0 || dots.height <= 0) return DotRect{};
+    int x0 = across.dotStart[dots.x], x1 = across.dotEnd[dots.x + dots.width - 1];
+    int y0 = down.dotStart[dots.y], y1 = down.dotEnd[dots.y + dots.height - 1];
+    if (x1 <= x0 || y1 <= y0) return DotRect{};
+    return DotRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// --- drawing ---
+
+namespace {
+
+// A finished row into the window. The window's pixels are read next by
+// the display server, from another processor core: stores that go past
+// the caches spare each cache line a trip to this core and back, which
+// costs more than the copy itself.
+#if defined(__SSE2__)
+constexpr int streamedPixels = 64;  // shorter rows are copied plainly
+
+void copyIntoWindow(uint32_t* to, const uint32_t* from, int count) {
+    if (count < streamedPixels) {
+        std::memcpy(to, from, static_cast<size_t>(count) * 4);
+        return;
+    }
+    while (reinterpret_cast<uintptr_t>(to) % 16 != 0) *to++ = *from++, --count;
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+    for (; k < count; ++k) to[k] = from[k];
+}
+
+void windowCopiesDone() { _mm_sfence(); }
+#else
+void copyIntoWindow(uint32_t* to, const uint32_t* from, int count) {
+    std::memcpy(to, from, static_cast<size_t>(count) * 4);
+}
+
+void windowCopiesDone() {}
+#endif
+
+}  // namespace
+
+// Each window row is widened from its picture row (or two blended) in a
+// buffer and copied into the window in one sweep; the rows that repeat a
+// picture row are copies of the one finished before them.
+void scalePictureInto(const ScaleAxis& across, const ScaleAxis& down, const DotRect& rect, bool showCursor,
+                      const uint32_t palette[16], uint8_t* area, int pitch) {
+    if (rect.width <= 0 || rect.height <= 0) return;
+    static RowBuffers buffers;
+    int x0 = rect.x, x1 = rect.x + rect.width;
+    int firstDot = across.first[x0];
+    int lastDot = across.first[x1 - 1] + (across.weight[x1 - 1] ? 1 : 0);
+    RowJob job{across, x0, x1, firstDot, lastDot - firstDot + 1, showCursor, palette, buffers, {}};
+    buffers.row[0] = buffers.row[1] = buffers.widenedRow = -1;
+    for (int j = rect.y; j < rect.y + rect.height; ++j) {
+        auto* out = reinterpret_cast<uint32_t*>(area + static_cast<long>(j) * pitch);
+        copyIntoWindow(out + x0, windowRow(job, down, j) + x0, x1 - x0);
+    }
+    windowCopiesDone();
+}

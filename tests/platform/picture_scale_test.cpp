@@ -1,0 +1,319 @@
+// The picture enlarged to a window: the crisp rule along one axis, the
+// scaling straight into a window's pixels, and redrawing only what changed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/picture.h"
+#include "platform/picture_changes.h"
+#include "platform/picture_scale.h"
+
+namespace {
+
+// --- the rule along one axis ---
+
+struct Lengths {
+    int picture, window;
+};
+const Lengths axisCases[] = {
+    {320, 320}, {320, 640}, {320, 1280}, {320, 1440}, {320, 2880}, {200, 240}, {200, 480}, {200, 960},
+    {200, 1080}, {200, 1200}, {720, 320}, {720, 640}, {720, 1280}, {720, 1440}, {400, 480}, {400, 2160},
+};
+
+std::string describe(const Lengths& c) { return std::to_string(c.picture) + " dots over " + std::to_string(c.window); }
+
+TEST(ScaleAxis, EveryPixelShowsItsDotOrABlendOfTwoNeighbours) {
+    for (const Lengths& c : axisCases) {
+        SCOPED_TRACE(describe(c));
+        ScaleAxis axis;
+        scaleAxis(axis, c.picture, c.window);
+        ASSERT_EQ(static_cast<int>(axis.first.size()), c.window);
+        int shownDots = 0;
+        for (int i = 0; i < c.window; ++i) {
+            ASSERT_GE(axis.first[i], 0) << i;
+            ASSERT_LT(axis.first[i] + (axis.weight[i] ? 1 : 0), c.picture) << i;
+            ASSERT_GE(axis.weight[i], 0) << i;
+            ASSERT_LT(axis.weight[i], 256) << i;
+            if (i > 0) {
+                ASSERT_GE(axis.first[i], axis.first[i - 1]) << "the dots go backwards at " << i;
+                ASSERT_LE(axis.first[i], axis.first[i - 1] + 1 + c.picture / c.window) << i;
+            }
+            if (i == 0 || axis.first[i] != axis.first[i - 1]) ++shownDots;
+        }
+        EXPECT_EQ(axis.first.front(), 0);
+        EXPECT_EQ(axis.first.back() + (axis.weight.back() ? 1 : 0), c.picture - 1);
+        if (c.window >= c.picture) EXPECT_EQ(shownDots, c.picture) << "a dot is missing";
+    }
+}
+
+TEST(ScaleAxis, WholeScalesRepeatEveryDotAndBlendNothing) {
+    for (const Lengths& c : axisCases) {
+        if (c.window % c.picture != 0) continue;
+        SCOPED_TRACE(describe(c));
+        ScaleAxis axis;
+        scaleAxis(axis, c.picture, c.window);
+        int factor = c.window / c.picture;
+        EXPECT_EQ(axis.wholeFactor, factor);
+        EXPECT_EQ(enlargementFactor(c.picture, c.window), factor);
+        for (int i = 0; i < c.window; ++i) {
+            ASSERT_EQ(axis.first[i], i / factor) << i;
+            ASSERT_EQ(axis.weight[i], 0) << i;
+        }
+    }
+}
+
+// The faster descriptions of the axis say the same as first and weight.
+TEST(ScaleAxis, SpansAndDotRangesAgreeWithThePixels) {
+    for (const Lengths& c : axisCases) {
+        SCOPED_TRACE(describe(c));
+        ScaleAxis axis;
+        scaleAxis(axis, c.picture, c.window);
+        std::vector<int> first(c.window, -1), weight(c.window, -1);
+        int next = 0;
+        for (int d = 0; d < c.picture; ++d) {
+            const ScaleAxis::Span& span = axis.spans[d];
+            ASSERT_EQ(span.start, next) << "dot " << d;
+            for (int k = 0; k < span.count; ++k) first[next] = d, weight[next++] = 0;
+            if (span.blend) first[next] = d, weight[next++] = span.blend;
+        }
+        ASSERT_EQ(next, c.window);
+        EXPECT_EQ(first, axis.first);
+        EXPECT_EQ(weight, axis.weight);
+        for (int i = 0; i < c.window; ++i) {
+            int d = axis.first[i];
+            EXPECT_LE(axis.dotStart[d], i);
+            EXPECT_GT(axis.dotEnd[d], i);
+            if (axis.weight[i]) {
+                EXPECT_LE(axis.dotStart[d + 1], i);
+                EXPECT_GT(axis.dotEnd[d + 1], i);
+            }
+        }
+    }
+}
+
+// --- scaling into a window ---
+
+class ScaleTest : public ::testing::Test {
+protected:
+    void SetUp() override { headlessReset(); }
+
+    // The window pixels of an area width x height showing the screen.
+    std::vector<uint32_t> scaled(int width, int height, bool cursor = false) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xDEAD);
+        place(width, height);
+        scalePictureInto(across, down, DotRect{0, 0, width, height}, cursor, paletteRgb,
+                         reinterpret_cast<uint8_t*>(pixels.data()), width * 4);
+        return pixels;
+    }
+
+    void place(int width, int height) {
+        scaleAxis(across, pictureWidth(), width);
+        scaleAxis(down, pictureHeight(), height);
+    }
+
+    // The same by the rule's plain definition: each column blended down,
+    // then along the row.
+    std::vector<uint32_t> byDefinition(int width, int height, bool cursor = false) {
+        Picture p;
+        renderScreen(p, cursor);
+        place(width, height);
+        std::vector<uint32_t> pixels;
+        for (int j = 0; j < height; ++j) {
+            std::vector<uint32_t> column(p.width);
+            for (int x = 0; x < p.width; ++x) {
+                uint32_t upper = p.pixels[down.first[j] * p.width + x];
+                column[x] = down.weight[j]
+                                ? mixColours(upper, p.pixels[(down.first[j] + 1) * p.width + x], down.weight[j])
+                                : upper;
+            }
+            for (int i = 0; i < width; ++i) {
+                uint32_t left = column[across.first[i]];
+                pixels.push_back(across.weight[i] ? mixColours(left, column[across.first[i] + 1], across.weight[i])
+                                                  : left);
+            }
+        }
+        return pixels;
+    }
+
+    ScaleAxis across, down;
+};
+
+void fillText(int columns, int rows) {
+    setTextMode(columns, rows);
+    for (int row = 1; row <= rows; ++row)
+        for (int column = 1; column <= columns; ++column) {
+            int cell = cellIndex(row, column);
+            console.chars[cell] = static_cast<uint8_t>((row * 37 + column * 11) % 256);
+            console.colors[cell] = static_cast<uint8_t>((row + column) % 16);
+        }
+    locate(rows / 2, columns / 3);
+    setColor(14);
+    console.lineInputActive = true;
+}
+
+void fillPage() {
+    setGraphicsMode(0, 0);
+    for (int x = 0; x < screenWidth; ++x)
+        for (int y = 0; y < screenHeight; ++y) pagePixel(0, x, y) = static_cast<uint8_t>((x * 7 + y * 3 + x * y) % 16);
+}
+
+const Lengths windowCases[] = {{320, 240}, {640, 480}, {800, 600}, {1280, 960}, {1440, 1080}, {1600, 1200}};
+
+TEST_F(ScaleTest, EveryScreenAtEverySizeIsTheRulesPicture) {
+    struct Screen {
+        const char* name;
+        void (*make)();
+    } screens[] = {
+        {"80 x 25", [] { fillText(80, 25); }},
+        {"40 x 25", [] { fillText(40, 25); }},
+        {"80 x 50", [] { fillText(80, 50); }},
+        {"graphics", fillPage},
+    };
+    for (const Screen& screen : screens)
+        for (const Lengths& size : windowCases) {
+            SCOPED_TRACE(std::string(screen.name) + " in " + std::to_string(size.picture) + " x " +
+                         std::to_string(size.window));
+            screen.make();
+            std::vector<uint32_t> fast = scaled(size.picture, size.window, true);
+            std::vector<uint32_t> plain = byDefinition(size.picture, size.window, true);
+            ASSERT_EQ(fast.size(), plain.size());
+            for (size_t i = 0; i < fast.size(); ++i)
+                ASSERT_EQ(fast[i], plain[i]) << "pixel " << i % size.picture << "," << i / size.picture;
+        }
+}
+
+// At a whole scale a dot is a block of equal pixels: nearest neighbour,
+// nothing blended.
+TEST_F(ScaleTest, WholeScalesShowEveryDotAsABlockOfItsColour) {
+    fillPage();
+    Picture p;
+    renderScreen(p, false);
+    std::vector<uint32_t> pixels = scaled(1600, 1200);
+    for (int j = 0; j < 1200; ++j)
+        for (int i = 0; i < 1600; ++i)
+            ASSERT_EQ(pixels[j * 1600 + i], p.pixels[(j / 6) * 320 + i / 5]) << i << "," << j;
+}
+
+// --- redrawing only what changed ---
+
+// The window after a change, with only the changed areas drawn again,
+// equals the window drawn whole.
+class ChangesTest : public ScaleTest {
+protected:
+    void showWhole(int width, int height, bool cursor) {
+        window = scaled(width, height, cursor);
+        DotRect areas[maxChangedAreas];
+        shown.valid = false;
+        changedAreas(shown, cursor, areas);
+    }
+
+    // Draws the changes; returns how many window pixels were drawn.
+    long showChanges(int width, int height, bool cursor) {
+        place(width, height);
+        DotRect areas[maxChangedAreas];
+        int count = changedAreas(shown, cursor, areas);
+        long drawn = 0;
+        for (int i = 0; i < count; ++i) {
+            DotRect r = windowPixelsOf(across, down, areas[i]);
+            scalePictureInto(across, down, r, cursor, paletteRgb, reinterpret_cast<uint8_t*>(window.data()),
+                             width * 4);
+            drawn += static_cast<long>(r.width) * r.height;
+        }
+        return drawn;
+    }
+
+    std::vector<uint32_t> window;
+    ShownScreen shown;
+};
+
+TEST_F(ChangesTest, RedrawingTheChangesGivesTheWholePicture) {
+    struct Case {
+        const char* what;
+        bool textScreen;
+        bool cursorBefore, cursorAfter;
+        void (*change)();
+        long mostPixels;  // of the 1280 x 960 window
+    } cases[] = {
+        {"a blink", true, true, false, [] {}, 40L * 48},
+        {"a typed character", true, false, true, [] { printText("7", false); }, 3 * 20L * 48},
+        {"a scroll", true, false, false, [] { printText("Redo from start", true); }, 1280L * 960},
+        {"a colour changed", true, false, false, [] { console.colors[cellIndex(3, 9)] ^= 5; }, 40L * 48},
+        // the 8 x 8 tiles it touches: 3 x 2 of them
+        {"the cross moved", false, false, false, [] { fillBox(150, 90, 160, 100, 12); }, (24L * 4 + 4) * (16 * 24 / 5 + 4)},
+        {"a new frame", false, false, false,
+         [] {
+             for (int x = 0; x < screenWidth; ++x) drawLine(x, 0, x, screenHeight - 1, (x / 9) % 16);
+         },
+         1280L * 960},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.textScreen) {
+            setTextMode(80, 25);
+            for (int row = 1; row < 24; ++row) printText("Breite n? " + std::to_string(row * 7), true);
+            console.lineInputActive = true;
+        } else {
+            fillPage();
+        }
+        showWhole(1280, 960, c.cursorBefore);
+        c.change();
+        long drawn = showChanges(1280, 960, c.cursorAfter);
+        EXPECT_LE(drawn, c.mostPixels);
+        EXPECT_GT(drawn, 0);
+        std::vector<uint32_t> whole = scaled(1280, 960, c.cursorAfter);
+        for (size_t i = 0; i < whole.size(); ++i)
+            ASSERT_EQ(window[i], whole[i]) << "pixel " << i % 1280 << "," << i / 1280;
+    }
+}
+
+TEST_F(ChangesTest, NothingChangedDrawsNothingAndAnotherScreenAll) {
+    setTextMode(80, 25);
+    printText("Breite n? ", false);
+    showWhole(640, 480, false);
+    EXPECT_EQ(showChanges(640, 480, false), 0);
+    setTextMode(40, 25);
+    EXPECT_EQ(showChanges(640, 480, false), 640L * 480);
+    setGraphicsMode(0, 0);
+    EXPECT_EQ(showChanges(640, 480, false), 640L * 480);
+    EXPECT_EQ(showChanges(640, 480, false), 0);
+}
+
+TEST(ChangedAreas, ABlinkIsTheCursorCellAndAScrollTheRowsThatScroll) {
+    headlessReset();
+    setTextMode(80, 25);
+    for (int row = 1; row < 24; ++row) printText("Zeile " + std::to_string(row), true);
+    locate(10, 12);
+    console.lineInputActive = true;
+    ShownScreen shown;
+    DotRect areas[maxChangedAreas];
+    changedAreas(shown, false, areas);
+
+    ASSERT_EQ(changedAreas(shown, true, areas), 1);
+    EXPECT_EQ(areas[0].x, 11 * 9);
+    EXPECT_EQ(areas[0].y, 9 * 16);
+    EXPECT_EQ(areas[0].width, 9);
+    EXPECT_EQ(areas[0].height, 16);
+
+    printText("x", false);  // the cell typed into and the cursor's new one
+    ASSERT_EQ(changedAreas(shown, true, areas), 1);
+    EXPECT_EQ(areas[0].x, 11 * 9);
+    EXPECT_EQ(areas[0].width, 2 * 9);
+    EXPECT_EQ(areas[0].height, 16);
+
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column) console.chars[cellIndex(row, column)] = static_cast<uint8_t>('A' + row);
+    changedAreas(shown, false, areas);
+    locate(24, 1);
+    printText("", true);  // scrolls rows 1 to 24; row 25 stays
+    ASSERT_EQ(changedAreas(shown, false, areas), 1);
+    EXPECT_EQ(areas[0].x, 0);
+    EXPECT_EQ(areas[0].y, 0);
+    EXPECT_EQ(areas[0].width, 720);
+    EXPECT_EQ(areas[0].height, 24 * 16);
+}
+
+}  // namespace
