@@ -8,11 +8,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 echo "== unit and headless tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== maze and movement under the address and undefined-behaviour sanitizers"
+echo "== maze, movement and the demo reader under the address and undefined-behaviour sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DIRRGARTEN_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j "$jobs" --target test_maze test_controls
+cmake --build build-sanitize -j "$jobs" --target test_maze test_controls test_platform
 build-sanitize/test_maze --gtest_brief=1
 build-sanitize/test_controls --gtest_brief=1
+build-sanitize/test_platform --gtest_brief=1 --gtest_filter='DemoFile.*'
 
 echo "== the real game in a real X server"
 tests/window/run.sh build

@@ -323,7 +323,8 @@ int demoEnd(int status) {
         recorder.file = nullptr;
     }
     if (mode != DemoMode::Playing) return status;
-    if (demo.timed) std::printf("%s\n", frameTimesReport(player.frames).c_str());
+    // The figures of a playback that went wrong would be of half a game.
+    if (demo.timed && !demo.failed) std::printf("%s\n", frameTimesReport(player.frames).c_str());
     // Stopped from outside (Esc, the window closed), a fault already told,
     // or the recorded program's own end.
     if (demo.hostCalls > 0 || demo.failed || player.atEnd) return status;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -53,24 +54,38 @@ std::string demoHeaderLine() {
     return std::string(demoFormatName) + " " + std::to_string(demoFormatVersion) + " " + IRRGARTEN_VERSION;
 }
 
-std::string demoInputLine(int64_t milliseconds, const DemoInput& input) {
-    std::string line(1, static_cast<char>(input.kind));
-    line += " " + std::to_string(milliseconds) + " ";
-    switch (input.kind) {
-    case InputKind::Clock: return line + std::to_string(input.answer);
-    case InputKind::Key: return line + keyHex(input.answer);
-    case InputKind::Axis:
-    case InputKind::Button: return line + std::to_string(input.which) + " " + std::to_string(input.answer);
+namespace {
+
+// A line's fields, one space apart.
+std::string joinFields(std::initializer_list<std::string> fields) {
+    std::string line;
+    for (const std::string& field : fields) {
+        if (!line.empty()) line += ' ';
+        line += field;
     }
     return line;
 }
 
+}  // namespace
+
+std::string demoInputLine(int64_t milliseconds, const DemoInput& input) {
+    std::string kind(1, static_cast<char>(input.kind)), time = std::to_string(milliseconds);
+    switch (input.kind) {
+    case InputKind::Clock: return joinFields({kind, time, std::to_string(input.answer)});
+    case InputKind::Key: return joinFields({kind, time, keyHex(input.answer)});
+    case InputKind::Axis:
+    case InputKind::Button:
+        return joinFields({kind, time, std::to_string(input.which), std::to_string(input.answer)});
+    }
+    return kind;
+}
+
 std::string demoRepeatLine(int64_t milliseconds, int period, int64_t count) {
-    return "r " + std::to_string(milliseconds) + " " + std::to_string(period) + " " + std::to_string(count);
+    return joinFields({"r", std::to_string(milliseconds), std::to_string(period), std::to_string(count)});
 }
 
 std::string demoEndLine(int64_t milliseconds, int status) {
-    return "e " + std::to_string(milliseconds) + " " + std::to_string(status);
+    return joinFields({"e", std::to_string(milliseconds), std::to_string(status)});
 }
 
 // --- reading ---

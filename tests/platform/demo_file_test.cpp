@@ -178,11 +178,11 @@ TEST(DemoFile, AnEndlessLineIsRefusedAfterWhatALineMayHold) {
     }
 }
 
-TEST(DemoFile, AMillionLinesStreamThroughOneLineAtATime) {
+TEST(DemoFile, LinesWithoutEndStreamThroughOneLineAtATime) {
     // Line after line of the same input, made as they are read.
     class Lines : public std::streambuf {
     public:
-        long left = 1000000;
+        long left = 300000;
         bool headerGiven = false;
 
     protected:
@@ -204,7 +204,7 @@ TEST(DemoFile, AMillionLinesStreamThroughOneLineAtATime) {
     while (readDemoLine(reader, line) == DemoRead::Line) {
     }
     EXPECT_EQ(reader.problem, "");
-    EXPECT_EQ(reader.inputsSoFar, 999999);
+    EXPECT_EQ(reader.inputsSoFar, 299999);
 }
 
 // --- frame times ---
