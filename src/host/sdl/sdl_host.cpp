@@ -68,6 +68,7 @@ void waitForEventsUpTo(int milliseconds) {
     if (timeout > milliseconds) timeout = milliseconds;
     if (timeout > 0 ? SDL_WaitEventTimeout(&event, timeout) : SDL_PollEvent(&event)) sdlHandleEvent(event);
     drainEvents();
+    sdlEndOnSignal();
     sdlPresentIfChanged();
 }
 
@@ -76,20 +77,26 @@ void waitForEventsUpTo(int milliseconds) {
 // --- start ---
 
 void sdlHostStart() {
+    sdlCatchSignals();
     platformReset();
     std::string message;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (!startSdl()) stopWithoutWindow(sdlNoWindowMessage());
     if (!sdlOpenWindow(message)) stopWithoutWindow(message);
+    sdlWatchDisplay();
+    sdlTakeKeysAsTheyCome();
+    sdlSignalsCanWake();
     SDL_StartTextInput();
     sdlOpenFirstStick();
     sdlPresentNow();
+    sdlEndOnSignal();
 }
 
 // --- the host boundary ---
 
 void hostPollEvents() {
     drainEvents();
+    sdlEndOnSignal();
     unsigned shownBefore = sdl.presentedVersion;
     sdlPresentIfChanged();
     if (sdl.presentedVersion != shownBefore) pollsSincePicture = 0;
@@ -105,6 +112,7 @@ void hostWaitEventsFor(int milliseconds) { waitForEventsUpTo(milliseconds < 0 ? 
 
 void hostPresent() {
     drainEvents();
+    sdlEndOnSignal();
     if (console.kind == ScreenKind::Graphics) sdlPaceFrame();
     sdlPresentNow();
     pollsSincePicture = 0;

@@ -92,6 +92,13 @@ void sdlHandleEvent(const SDL_Event& event);
 // The key text of a key press (empty when the key gives none or is the
 // host's own, like the fullscreen toggle). Tests call it directly.
 std::string sdlKeyText(const SDL_KeyboardEvent& key);
+// Whether a key press is the host's fullscreen toggle (F11, Alt+Enter).
+bool sdlIsFullscreenToggle(const SDL_KeyboardEvent& key);
+// Called by sdlHandleEvent and the key intake for every event: a key press,
+// key release or typed text goes into the key queue as its key texts
+// (returns true); anything else, the fullscreen toggle too, is left
+// (returns false).
+bool sdlTakeKey(const SDL_Event& event);
 // The code page 437 bytes of typed text; characters the code page lacks
 // are dropped.
 std::string sdlTypedBytes(const char* utf8);
@@ -105,3 +112,28 @@ void sdlOpenFirstStick();
 bool sdlHandleStickEvent(const SDL_Event& event);
 // A stick reading -32768..32767 as the game's 0..255.
 int sdlAxisReading(int value);
+
+// --- sdl_key_intake.cpp ---
+
+// Called by the host's start once the window is open: from now on keys and
+// typed text go into the key queue the moment SDL receives them, with the
+// modifiers the display server reported for each key.
+void sdlTakeKeysAsTheyCome();
+
+// --- sdl_signals.cpp ---
+
+// Called first thing at the start, before SDL starts any thread: SIGINT,
+// SIGTERM and SIGHUP (unless ignored from the start) are taken from now on.
+void sdlCatchSignals();
+// Called by the host's start once SDL's event queue is up: a signal now
+// wakes a wait through it.
+void sdlSignalsCanWake();
+// Called by the polls, the waits and the presents: after a signal, ends the
+// game as at a normal end, with status 128 + the signal's number.
+void sdlEndOnSignal();
+
+// --- sdl_display_loss.cpp ---
+
+// Called by the host's start on the main thread, once the window is open:
+// a display that goes away ends the game with one line and status 1.
+void sdlWatchDisplay();

@@ -90,7 +90,27 @@ std::string sdlKeyText(const SDL_KeyboardEvent& key) { return keyTextOf(keyPress
 
 std::string sdlTypedBytes(const char* utf8) { return typedBytes(utf8); }
 
+bool sdlIsFullscreenToggle(const SDL_KeyboardEvent& key) { return isFullscreenToggle(keyPressOf(key)); }
+
+bool sdlTakeKey(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        if (sdlIsFullscreenToggle(event.key)) return false;
+        // A held key repeats as separate presses, each one key.
+        if (std::string text = sdlKeyText(event.key); !text.empty()) pushKey(text);
+        return true;
+    case SDL_KEYUP:
+        return true;
+    case SDL_TEXTINPUT:
+        for (char byte : sdlTypedBytes(event.text.text)) pushKey(std::string(1, byte));
+        return true;
+    default:
+        return false;
+    }
+}
+
 void sdlHandleEvent(const SDL_Event& event) {
+    if (sdlTakeKey(event)) return;
     switch (event.type) {
     case SDL_QUIT:
         hostExit(0);
@@ -98,15 +118,7 @@ void sdlHandleEvent(const SDL_Event& event) {
         handleWindowEvent(event.window);
         break;
     case SDL_KEYDOWN:
-        // A held key repeats as separate presses, each one key.
-        if (isFullscreenToggle(keyPressOf(event.key))) {
-            if (!event.key.repeat) sdlToggleFullscreen();
-        } else if (std::string text = sdlKeyText(event.key); !text.empty()) {
-            pushKey(text);
-        }
-        break;
-    case SDL_TEXTINPUT:
-        for (char byte : sdlTypedBytes(event.text.text)) pushKey(std::string(1, byte));
+        if (sdlIsFullscreenToggle(event.key) && !event.key.repeat) sdlToggleFullscreen();
         break;
     default:
         sdlHandleStickEvent(event);
