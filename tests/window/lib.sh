@@ -22,8 +22,8 @@ say() { echo "window: $*"; }
 
 # window_setup BUILD_DIR: checks the programs, builds the helpers, starts
 # the X server, which goes again when the script exits. Sets build, game,
-# shot, tools, work, window_tool, joystick_shim, faketime_library, xvfb_pid
-# and DISPLAY.
+# shot, tools, work, window_tool, joystick_shim, display_shim,
+# faketime_library, xvfb_pid and DISPLAY.
 window_setup() {
     build=$(cd "$1" && pwd) || return 1
     game=$build/irrgarten
@@ -47,19 +47,24 @@ window_setup() {
 }
 
 window_build_helpers() {
-    local tool=$tools/window_tool shim=$tools/joystick_shim.so
+    local tool=$tools/window_tool shim
     if [ ! -x "$tool" ] || [ "$window_here/window_tool.cpp" -nt "$tool" ]; then
         # shellcheck disable=SC2046
         g++ -std=c++20 -O2 -Wall -Wextra "$window_here/window_tool.cpp" -o "$tool" \
             $(pkg-config --cflags --libs x11 libpng) || return 1
     fi
-    if [ ! -e "$shim" ] || [ "$window_here/joystick_shim.c" -nt "$shim" ]; then
-        # shellcheck disable=SC2046
-        cc -shared -fPIC -O2 -Wall -Wextra "$window_here/joystick_shim.c" -o "$shim" \
-            $(pkg-config --cflags sdl2) -ldl -lpthread || return 1
-    fi
+    local name
+    for name in joystick_shim display_shim; do
+        shim=$tools/$name.so
+        if [ ! -e "$shim" ] || [ "$window_here/$name.c" -nt "$shim" ]; then
+            # shellcheck disable=SC2046
+            cc -shared -fPIC -O2 -Wall -Wextra "$window_here/$name.c" -o "$shim" \
+                $(pkg-config --cflags sdl2) -ldl -lpthread || return 1
+        fi
+    done
     window_tool=$tool
-    joystick_shim=$shim
+    joystick_shim=$tools/joystick_shim.so
+    display_shim=$tools/display_shim.so
 }
 
 # Where Debian put libfaketime for this machine's architecture.
@@ -116,7 +121,9 @@ start_game() {
     shift
     current=$name
     rm -f "$work/$name.launch"
-    "$window_tool" launch "$work/$name.launch" -- env TZ=UTC \
+    # As a shell starts a program in the foreground: a background job of a
+    # script would start with Ctrl+C ignored.
+    "$window_tool" launch "$work/$name.launch" -- env --default-signal=INT,QUIT TZ=UTC \
         LD_PRELOAD="$faketime_library${preload_extra:+:$preload_extra}" \
         FAKETIME="$frozen_time" FAKETIME_DONT_FAKE_MONOTONIC=1 "$@" "$game" "${game_args[@]}" \
         >"$work/$name.out" 2>"$work/$name.err" </dev/null &
@@ -157,6 +164,21 @@ start_game() {
         say "$name: the window does not take the focus"
         return 1
     }
+}
+
+# start_stick_game NAME: start_game with the stick of joystick_shim.c
+# plugged in, its FIFO open on descriptor 7 (the caller closes it), and the
+# clock running from the frozen moment on, since the steering scales every
+# move by the time a frame takes.
+start_stick_game() {
+    local fifo=$work/stick.fifo started
+    rm -f "$fifo" && mkfifo "$fifo" || return 1
+    exec 7<>"$fifo"
+    preload_extra=$joystick_shim
+    start_game "$1" WINDOW_TEST_JOYSTICK_FIFO="$fifo" FAKETIME="@$frozen_time"
+    started=$?
+    preload_extra=""
+    return "$started"
 }
 
 # Where a stuck game stands, for the log: its threads' stacks.

@@ -180,19 +180,10 @@ no_display() {
 # The stick: button A leaves the map, the calibration screen, a sweep of
 # the stick, button B, a few frames of turning, Esc.
 joystick() {
-    local fifo=$work/stick.fifo
     record calibration "$joystick_answers" "space" || return 1
     local calibration_picture
     calibration_picture=$(recorded_frame calibration)
-    rm -f "$fifo" && mkfifo "$fifo" || return 1
-    exec 7<>"$fifo"
-    # The steering scales every move by the time a frame takes: here the
-    # clock runs, from the frozen moment on.
-    preload_extra=$joystick_shim
-    start_game joystick WINDOW_TEST_JOYSTICK_FIFO="$fifo" FAKETIME="@$frozen_time"
-    local started=$?
-    preload_extra=""
-    [ "$started" -eq 0 ] && joystick_game
+    start_stick_game joystick && joystick_game
     local played=$?
     nudge=""
     exec 7>&-
@@ -230,6 +221,8 @@ joystick_game() {
     ends_with_status_0
 }
 
+. "$(dirname "$0")/faults.sh"
+
 # --- main ---
 
 window_setup "${1:-build}" || exit 1
@@ -237,7 +230,7 @@ say "X server on $DISPLAY, work in $work"
 make_references || { say "cannot make the reference pictures"; exit 1; }
 shift
 cases=${*:-whole_game escape_in_the_maze close_in_the_dialogue close_at_the_map close_in_the_walk
-             no_display joystick}
+             no_display joystick signals display_gone close_in_the_other_phases key_burst}
 for case in $cases; do
     run_case "$case"
 done

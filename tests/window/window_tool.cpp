@@ -18,6 +18,11 @@
 //   window_tool route MAP.txt
 //       The keys (irrgarten-shot names) that walk the map's maze from the
 //       entrance to the exit and out, in grid mode.
+//   window_tool keys COUNT SEED
+//       COUNT keys of the keyboard walk as X key names, drawn at random but
+//       the same for the same SEED on every machine: steps, turns, steps
+//       aside, step sizes and a stray letter. Nothing snaps the walk to the
+//       grid, so that any key lost or taken wrongly shows at the end.
 //   window_tool close WINDOW
 //       Sends WM_DELETE_WINDOW, as a window manager's close button does.
 //   window_tool launch REPORT -- COMMAND ARGS...
@@ -43,6 +48,7 @@
 #include <filesystem>
 #include <map>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -401,6 +407,22 @@ int route(int argc, char** argv) {
     return 0;
 }
 
+// --- keys ---
+
+int walkKeys(int argc, char** argv) {
+    if (argc != 4) fail("keys COUNT SEED");
+    long count = std::atol(argv[2]);
+    // minstd_rand is the same generator everywhere; the modulo, unlike a
+    // distribution, is too. Forward comes three times, so the walk gets
+    // somewhere.
+    std::minstd_rand random(static_cast<std::minstd_rand::result_type>(std::atol(argv[3])));
+    static const char* const names[] = {"Up",   "Up",   "Up",        "Down",       "Left", "Right",
+                                        "Prior", "Next", "ctrl+Left", "ctrl+Right", "x"};
+    constexpr unsigned kinds = sizeof names / sizeof names[0];
+    for (long i = 0; i < count; ++i) std::printf("%s%c", names[random() % kinds], i + 1 < count ? ' ' : '\n');
+    return 0;
+}
+
 // --- close ---
 
 int closeWindow(int argc, char** argv) {
@@ -527,7 +549,8 @@ int main(int argc, char** argv) {
     if (job == "differ") return differ(argc, argv);
     if (job == "colour-share") return colourShare(argc, argv);
     if (job == "route") return route(argc, argv);
+    if (job == "keys") return walkKeys(argc, argv);
     if (job == "close") return closeWindow(argc, argv);
     if (job == "launch") return launch(argc, argv);
-    fail("jobs: compare, area, find, differ, colour-share, route, close, launch");
+    fail("jobs: compare, area, find, differ, colour-share, route, keys, close, launch");
 }

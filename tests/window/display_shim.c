@@ -1,0 +1,91 @@
+/* The display of the window tests, preloaded into the real game.
+ *
+ * WINDOW_TEST_REFRESH_HZ: the refresh rate the display reports. The game
+ * shows its frames at the display's pace, and the X server of the tests
+ * reports none (the game then assumes 60 Hz), so that thousands of frames
+ * would take minutes.
+ * WINDOW_TEST_FRAMES: a file that always holds the number of frames the
+ * game has shown so far, whichever way it shows them. */
+#define _GNU_SOURCE
+#include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+/* --- the refresh rate --- */
+
+static void reportRate(int result, SDL_DisplayMode* mode) {
+    const char* rate = getenv("WINDOW_TEST_REFRESH_HZ");
+    if (result == 0 && mode && rate) mode->refresh_rate = atoi(rate);
+}
+
+/* The library's own function of the same name. */
+#define REAL(function) \
+    static __typeof__(&function) real; \
+    if (!real) real = (__typeof__(&function))dlsym(RTLD_NEXT, #function)
+
+int SDL_GetWindowDisplayMode(SDL_Window* window, SDL_DisplayMode* mode) {
+    REAL(SDL_GetWindowDisplayMode);
+    int result = real(window, mode);
+    reportRate(result, mode);
+    return result;
+}
+
+int SDL_GetCurrentDisplayMode(int display, SDL_DisplayMode* mode) {
+    REAL(SDL_GetCurrentDisplayMode);
+    int result = real(display, mode);
+    reportRate(result, mode);
+    return result;
+}
+
+int SDL_GetDesktopDisplayMode(int display, SDL_DisplayMode* mode) {
+    REAL(SDL_GetDesktopDisplayMode);
+    int result = real(display, mode);
+    reportRate(result, mode);
+    return result;
+}
+
+/* --- the frames --- */
+
+static long frames;
+
+static void countFrame(void) {
+    static int file = -2;
+    if (file == -2) {
+        const char* path = getenv("WINDOW_TEST_FRAMES");
+        file = path ? open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+    }
+    ++frames;
+    if (file < 0) return;
+    char text[32];
+    int length = snprintf(text, sizeof text, "%020ld\n", frames);
+    if (pwrite(file, text, (size_t)length, 0) != length) fprintf(stderr, "display_shim: cannot write the count\n");
+}
+
+int SDL_UpdateWindowSurface(SDL_Window* window) {
+    REAL(SDL_UpdateWindowSurface);
+    int result = real(window);
+    countFrame();
+    return result;
+}
+
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    REAL(SDL_UpdateWindowSurfaceRects);
+    int result = real(window, rects, count);
+    countFrame();
+    return result;
+}
+
+void SDL_RenderPresent(SDL_Renderer* renderer) {
+    REAL(SDL_RenderPresent);
+    real(renderer);
+    countFrame();
+}
+
+void SDL_GL_SwapWindow(SDL_Window* window) {
+    REAL(SDL_GL_SwapWindow);
+    real(window);
+    countFrame();
+}

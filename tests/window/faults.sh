@@ -1,0 +1,248 @@
+# The outside world failing under the real game: signals in every phase,
+# the display going away, thousands of keys at once, and the window closed
+# in the phases the other cases leave out. Sourced by run.sh.
+
+# The maze of the key burst: big enough that ten thousand random keys
+# neither leave it nor come back to the entrance.
+burst_answers="20,15,.5,t"
+burst_keys=10000
+burst_seed=1
+
+# --- the phases ---
+
+# The stop screen after Ctrl+C in the dialogue and the calibration screen,
+# as the recorder shows them; recorded once, for every case that needs them.
+fault_references() {
+    [ -n "${stop_picture:-}" ] && return 0
+    record stop "3,"$'\x03'",.5,t" "" || return 1
+    stop_picture=$(recorded_text_screen stop '^\*Break\*$')
+    record stick-calibration "$joystick_answers" "space" || return 1
+    stick_calibration_picture=$(recorded_frame stick-calibration)
+    check "the recorder shows the stop screen and the calibration" \
+        test -n "$stop_picture" -a -n "$stick_calibration_picture"
+}
+
+# start_in_phase NAME PHASE: a fresh game NAME, brought to PHASE with its
+# picture on view. PHASE: dialogue, map, walk, calibration, steering, or
+# end (the stop screen after Ctrl+C, waiting for a key). The stick phases
+# leave descriptor 7 open on the stick's FIFO; finish_phase closes it.
+start_in_phase() {
+    local name=$1 phase=$2
+    fault_references || return 1
+    case $phase in
+        calibration | steering) start_stick_game "$name" || return 1 ;;
+        *) start_game "$name" || return 1 ;;
+    esac
+    case $phase in
+        dialogue) ;;
+        map)
+            answer_lines "$maze_answers" || return 1
+            wait_picture "$name-map" "$map_picture"
+            ;;
+        walk) to_the_walk ;;
+        end)
+            line 3
+            keys ctrl+c
+            wait_picture "$name-stop" "$stop_picture"
+            ;;
+        calibration | steering)
+            answer_lines "$joystick_answers" || return 1
+            nudge=press_a
+            wait_picture "$name-calibration" "$stick_calibration_picture" || return 1
+            nudge=""
+            [ "$phase" = calibration ] && return 0
+            nudge=press_b
+            wait_colour "$name-walk" 5555ff 10  # the sky of the view
+            local seen=$?
+            nudge=""
+            return "$seen"
+            ;;
+    esac
+}
+
+finish_phase() { exec 7>&-; }
+
+# The text a phase leaves in the terminal at its end: the recorded screen's
+# characters, or nothing for a graphics screen.
+phase_text() {
+    case $1 in
+        dialogue) cat "$work/dialogue/001.txt" ;;
+        map) cat "${map_picture%.png}.txt" ;;
+        end) cat "${stop_picture%.png}.txt" ;;
+    esac
+}
+
+same_text() {  # same_text A B: the same lines, blank ones aside
+    diff <(grep -v '^$' "$1") <(grep -v '^$' "$2") >/dev/null
+}
+
+milliseconds() { echo $(($(date +%s%N) / 1000000)); }
+
+# --- signals ---
+
+# Every phase, and each signal in two of them.
+signal_cases="dialogue INT
+map HUP
+walk TERM
+calibration HUP
+steering INT
+end TERM"
+
+signals() {
+    local phase signal
+    while read -r phase signal; do
+        one_signal "$phase" "$signal"
+        local result=$?
+        finish_phase
+        [ "$result" -eq 0 ] || return 1
+    done <<<"$signal_cases"
+}
+
+one_signal() {  # one_signal PHASE SIGNAL
+    local name="signal-$1-$2" number started
+    start_in_phase "$name" "$1" || return 1
+    number=$(kill -l "$2")
+    started=$(milliseconds)
+    kill -s "$2" "$game_pid"
+    wait_game_end 2 || return 1
+    say "$current: SIG$2 in the $1: ended after $(($(milliseconds) - started)) ms, status $game_status"
+    check "status 128 + $number (was $game_status)" test "$game_status" -eq $((128 + number)) || return 1
+    # Also not the signal thread's last resort, which speaks up.
+    check "nothing on standard error" test ! -s "$work/$name.err" || return 1
+    check "the window closed" bash -c "! xwininfo -id '$window' >/dev/null 2>&1" || return 1
+    phase_text "$1" >"$work/$name.expected"
+    check "the last text screen echoed, as at a normal end" same_text "$work/$name.expected" "$work/$name.out"
+}
+
+# --- the display going away ---
+
+display_cases="walk TERM
+calibration KILL
+dialogue KILL"
+
+display_gone() {
+    local phase how
+    while read -r phase how; do
+        with_own_server one_display_gone "$phase" "$how"
+        local result=$?
+        finish_phase
+        [ "$result" -eq 0 ] || return 1
+    done <<<"$display_cases"
+}
+
+# with_own_server COMMAND...: runs the command against an X server of its
+# own, which is gone afterwards; the shared one is in use again.
+with_own_server() {
+    local shared_pid=$xvfb_pid shared_display=$DISPLAY result
+    window_start_server || return 1
+    # Out of the job table: the shell would report a server it saw killed.
+    disown "$xvfb_pid"
+    "$@"
+    result=$?
+    kill "$xvfb_pid" 2>/dev/null
+    while kill -0 "$xvfb_pid" 2>/dev/null; do sleep 0.05; done
+    xvfb_pid=$shared_pid
+    export DISPLAY=$shared_display
+    return "$result"
+}
+
+one_display_gone() {  # one_display_gone PHASE SIGNAL-TO-THE-SERVER
+    local name="display-gone-$1" started
+    start_in_phase "$name" "$1" || return 1
+    started=$(milliseconds)
+    kill -s "$2" "$xvfb_pid"
+    wait_game_end 1 || return 1
+    say "$current: X server ended (SIG$2) in the $1: the game ended after $(($(milliseconds) - started)) ms," \
+        "status $game_status, said: $(head -n 1 "$work/$name.err")"
+    check "status 1 (was $game_status)" test "$game_status" -eq 1 || return 1
+    check "one line on standard error" test "$(wc -l <"$work/$name.err")" -eq 1 || return 1
+    check "the game's own words about the display" grep -q '^irrgarten: .*display' "$work/$name.err"
+}
+
+# --- the window closed ---
+
+close_in_the_other_phases() {
+    local phase
+    for phase in calibration steering end; do
+        start_in_phase "close-$phase" "$phase" && close_window && wait_game_end 2 &&
+            check "status 0 (was $game_status)" test "$game_status" -eq 0
+        local result=$?
+        finish_phase
+        [ "$result" -eq 0 ] || return 1
+    done
+    check "the stop screen left in the terminal" grep -q '^\*Break\*$' "$work/close-end.out"
+}
+
+# --- ten thousand keys at once ---
+
+# The display reports a fast refresh here, so that the keys' frames come
+# as fast as the game can draw them; it counts every frame sent to it.
+key_burst() {
+    local all=$work/burst-all.keys reference=$work/burst-reference.png frames=$work/burst.frames
+    "$window_tool" keys "$burst_keys" "$burst_seed" >"$work/burst.keys" || return 1
+    { printf 'space '; cat "$work/burst.keys"; } >"$all"
+    local report verdict changing
+    report=$("$build/window_last_screen" "$frozen_clock" "$burst_answers" "$all" "$reference") || return 1
+    verdict=$(echo "$report" | head -n 1)
+    check "the recorded walk is still on after the last key ($verdict)" \
+        test "$verdict" = "the game was waiting for more keys" || return 1
+    changing=$(echo "$report" | sed -n 's/.*, \([0-9]*\) changed the picture$/\1/p')
+    record burst "$burst_answers" "space" || return 1
+    local map frame
+    map=$(recorded_text_screen burst '^┌')
+    frame=$(recorded_frame burst)
+
+    preload_extra=$display_shim
+    start_game key_burst WINDOW_TEST_REFRESH_HZ=4000 WINDOW_TEST_FRAMES="$frames"
+    local started=$?
+    preload_extra=""
+    [ "$started" -eq 0 ] || return 1
+    answer_lines "$burst_answers" || return 1
+    wait_picture burst-map "$map" || return 1
+    keys space
+    wait_picture burst-first "$frame" || return 1
+    # A small window costs the least per frame.
+    xdotool windowsize "$window" 320 240
+    wait_picture burst-small "$frame" || return 1
+
+    local before typing shown
+    before=$(frames_shown "$frames")
+    typing=$(milliseconds)
+    # The game stands still while the keys are typed, so that they all wait
+    # for it at once when it goes on.
+    kill -STOP "$game_pid"
+    # shellcheck disable=SC2046
+    xdotool key --delay 0 $(cat "$work/burst.keys")
+    say "$current: $burst_keys keys typed in $(($(milliseconds) - typing)) ms"
+    kill -CONT "$game_pid"
+    wait_frames_settle "$frames" || return 1
+    shown=$(($(frames_shown "$frames") - before))
+    say "$current: $shown frames sent to the display ($changing of the keys' frames change the picture)," \
+        "the last $(($(milliseconds) - typing)) ms after the first key"
+    # One frame for each key: every frame that changes the picture reaches
+    # the display (none is merged into the next), and no key makes two. A
+    # frame just like the one before need not be sent.
+    check "every changed frame shown ($shown of $changing)" test "$shown" -ge "$changing" || return 1
+    check "no more frames than keys ($shown)" test "$shown" -le "$burst_keys" || return 1
+    wait_picture burst-last "$reference" || return 1
+    close_window
+    ends_with_status_0
+}
+
+frames_shown() {  # frames_shown FILE: the display shim's count
+    local count=0
+    [ -s "$1" ] && read -r count <"$1"
+    echo $((10#$count))
+}
+
+# Until no frame has come for two seconds.
+wait_frames_settle() {
+    local last=-1 now quiet=0
+    while [ "$quiet" -lt 10 ]; do
+        now=$(frames_shown "$1")
+        if [ "$now" -eq "$last" ]; then quiet=$((quiet + 1)); else quiet=0; fi
+        last=$now
+        kill -0 "$game_pid" 2>/dev/null || { say "$current: the game ended during the burst"; return 1; }
+        sleep 0.2
+    done
+}
