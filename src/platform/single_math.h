@@ -6,8 +6,9 @@
 // musl do, for headings between 0 and 360 degrees), and one bit of a camera
 // value can move a pixel. Their double functions are accurate enough that
 // the double result rounded once to single is the same single on both, for
-// every argument from 0 to 7 radians, and the game's recorded pictures stay
-// as they were.
+// every single from -2000 to 2000 radians (the joystick's heading is never
+// reduced, the keyboard's stays below 7), and the game's recorded pictures
+// stay as they were.
 #pragma once
 #include <cmath>
 
