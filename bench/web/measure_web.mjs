@@ -38,6 +38,14 @@ async function rendererSeconds() {
   return processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
 }
 
+// Waiting is measured once the page has settled: the cursor blinks for ten
+// seconds after it last moved, and V8 compiles the program's hot parts
+// anew in the background for a few seconds after they first ran.
+async function settledShare() {
+  await idle(11000);
+  return rendererShare(() => idle(seconds * 1000));
+}
+
 async function rendererShare(during) {
   const before = await rendererSeconds();
   const start = Date.now();
@@ -69,6 +77,8 @@ async function keyToPicture(page, keys) {
   });
   const latencies = [];
   for (const key of keys) {
+    // A player's keys, each after the last picture was on the screen.
+    await idle(50);
     const waits = await page.evaluate(() => window.irrgarten.waits);
     await pressKey(page, key);
     await settle(page, waits);
@@ -79,10 +89,11 @@ async function keyToPicture(page, keys) {
 }
 
 const page = await openGame(session, { clock });
-report(`renderer waiting at the first prompt (${seconds} s)`, await rendererShare(() => idle(seconds * 1000)));
+report(`renderer at the first prompt, the cursor blinking (${seconds} s)`, await rendererShare(() => idle(seconds * 1000)));
+report(`renderer waiting at the first prompt (${seconds} s)`, await settledShare());
 report('key to canvas changed, typing (ms)', await keyToPicture(page, [...'12345', 'backspace', 'backspace', 'backspace', 'backspace', 'backspace']));
 for (const line of ['39', '24', '.9', 't']) await typeAndSettle(page, [...line, 'enter']);
-report(`renderer waiting at the 80 x 50 map (${seconds} s)`, await rendererShare(() => idle(seconds * 1000)));
+report(`renderer waiting at the 80 x 50 map (${seconds} s)`, await settledShare());
 await typeAndSettle(page, ['space']);
 report('key to canvas changed, walking (ms)', await keyToPicture(page, ['up', 'up', 'left', 'left', 'right', 'up', 'down', 'pgup', 'up', 'right']));
 report(`renderer in the keyboard walk, 30 keys a second (${seconds} s)`, await rendererShare(async () => {
@@ -91,7 +102,7 @@ report(`renderer in the keyboard walk, 30 keys a second (${seconds} s)`, await r
     await idle(1000 / 30);
   }
 }));
-report(`renderer waiting in the walk (${seconds} s)`, await rendererShare(() => idle(seconds * 1000)));
+report(`renderer waiting in the walk (${seconds} s)`, await settledShare());
 await page.close();
 
 // --- the joystick walk: a frame at every animation frame ---
@@ -107,7 +118,7 @@ function fakeGamepad() {
   const stickPage = await openGame(session, { before: fakeGamepad });
   for (const line of ['39', '24', '.9', 'J']) await typeAndSettle(stickPage, [...line, 'enter']);
   await stickPage.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
-  report(`renderer at the map, gamepad connected (${seconds} s)`, await rendererShare(() => idle(seconds * 1000)));
+  report(`renderer at the map, gamepad connected (${seconds} s)`, await settledShare());
   const press = async (button) => {
     await stickPage.evaluate((b) => { window.testPad.buttons[b].pressed = true; }, button);
     await idle(100);
