@@ -1,7 +1,7 @@
 // One whole frame of the walk in the browser build, in the scenes of the
 // native frame benchmark (irrgarten-bench's BM_Frame), with what the
-// browser host adds to every frame: the picture turned into the canvas's
-// RGBA bytes, shown apart as well. Only the page's putImageData is left
+// browser host adds to every frame: the parts of the picture that changed
+// drawn into the canvas's RGBA bytes. Only the page's putImageData is left
 // out. Runs in V8, the engine of Chromium, through run_frame_bench.mjs.
 #include <emscripten.h>
 
@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "frame_scenes.h"
-#include "host/web/web_host.h"
 #include "platform/platform.h"
 #include "view/view.h"
 
@@ -34,6 +33,18 @@ struct Scene {
     void (*build)();
 };
 
+// The scene's camera, turned half a degree to and fro at every frame, so
+// that each frame shows a picture that differs from the last one as a turn
+// of the walk does.
+Camera sceneCamera;
+bool turned = false;
+
+void turningFrame() {
+    turned = !turned;
+    viewtest::placeCamera(sceneCamera.x, sceneCamera.y, sceneCamera.heading + (turned ? 0.5f : 0.0f));
+    drawFrame();
+}
+
 }  // namespace
 
 int main() {
@@ -46,10 +57,12 @@ int main() {
     for (const Scene& scene : scenes) {
         platformReset();
         scene.build();
-        double frame = microsecondsPer(drawFrame);
-        // The host's share of it: the page turned into the canvas's bytes.
-        double picture = microsecondsPer(webShowScreen);
-        std::printf("frame/%-28s %8.1f us, of which the picture %6.1f us\n", scene.name, frame, picture);
+        sceneCamera = camera;
+        double turning = microsecondsPer(turningFrame);
+        // The same view again: the host finds nothing to put into the canvas.
+        viewtest::placeCamera(sceneCamera.x, sceneCamera.y, sceneCamera.heading);
+        double still = microsecondsPer(drawFrame);
+        std::printf("frame/%-28s %8.1f us turning, %8.1f us standing still\n", scene.name, turning, still);
     }
     return 0;
 }

@@ -63,13 +63,17 @@
   // --- what the game calls ---
 
   const page = {
-    showPicture(bytes, width, height) {
+    // The picture's bytes, and the rectangles of it (x, y, width, height
+    // in dots, four numbers each) that changed since the last one.
+    showPicture(bytes, width, height, areas) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
         layout();
       }
-      context.putImageData(new ImageData(bytes, width, height), 0, 0);
+      const picture = new ImageData(bytes, width, height);
+      for (let i = 0; i < areas.length; i += 4)
+        context.putImageData(picture, 0, 0, areas[i], areas[i + 1], areas[i + 2], areas[i + 3]);
       status.pictures++;
       status.lastPictureAt = performance.now();
       if (!pictureWaiting) {

@@ -1,5 +1,7 @@
 // The current screen into the page's canvas: the same pictures as the
-// window's, as RGBA bytes, put whole into the canvas in one call.
+// window's, drawn by the core's picture code straight into the canvas's
+// RGBA bytes, and only the parts that changed since the last showing put
+// into the canvas.
 //
 // The canvas holds the picture at its own size (720 x 400 for text, 320 x
 // 200 for graphics); the page scales it. The line-input cursor is not
@@ -13,23 +15,28 @@
 #include "host/web/web_host.h"
 #include "platform/console.h"
 #include "platform/picture.h"
+#include "platform/picture_changes.h"
 
 namespace {
 
 struct WebScreen {
-    Picture picture;
-    std::vector<uint32_t> rgba;  // the canvas's bytes R, G, B, A as little-endian words
+    ShownScreen shown;
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgba;  // the canvas's bytes R, G, B, A, row after row
+    uint32_t palette[16];        // the 16 colours in that byte order
     unsigned shownVersion = ~0u;
     bool shownCursor = false;
     int shownCursorRow = 0, shownCursorColumn = 0;
 };
 WebScreen screen;
 
-
 }  // namespace
 
-EM_JS(void, webPutPicture, (const uint32_t* rgba, int width, int height), {
-    Module.page.showPicture(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+// The picture's bytes, and the rectangles of it that changed (x, y, width,
+// height in dots, count of them).
+EM_JS(void, webPutPicture, (const uint32_t* rgba, int width, int height, const int* areas, int count), {
+    Module.page.showPicture(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+                            HEAP32.subarray(areas >> 2, (areas >> 2) + 4 * count));
 });
 
 // The cursor's box in picture dots (left, top, width, height), or width 0
@@ -39,6 +46,20 @@ EM_JS(void, webPutCursor, (int left, int top, int width, int height, int rgb), {
 });
 
 namespace {
+
+void preparePicture() {
+    int width = pictureWidth(), height = pictureHeight();
+    if (width == screen.width && height == screen.height) return;
+    // A canvas of another size starts blank: all of it is drawn again.
+    screen.width = width;
+    screen.height = height;
+    screen.rgba.assign(static_cast<size_t>(width) * height, 0);
+    screen.shown.valid = false;
+    for (int i = 0; i < 16; ++i) {
+        uint32_t rgb = paletteRgb[i];
+        screen.palette[i] = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+    }
+}
 
 // The VGA underline cursor, as the window draws it: the two lowest dot rows
 // of a 16-row cell, the lowest one of an 8-row cell.
@@ -56,8 +77,8 @@ void showCursor() {
         webPutCursor(0, 0, 0, 0, 0);
         return;
     }
-    int cellRows = screen.picture.height / console.rows;
-    int cellWidth = screen.picture.width / console.columns;
+    int cellRows = screen.height / console.rows;
+    int cellWidth = screen.width / console.columns;
     int firstLine = 14 * cellRows / 16, lastLine = 15 * cellRows / 16;
     webPutCursor((console.cursorColumn - 1) * cellWidth, (console.cursorRow - 1) * cellRows + firstLine,
                  cellWidth, lastLine - firstLine + 1, static_cast<int>(paletteRgb[console.color & 15]));
@@ -68,16 +89,21 @@ void showCursor() {
 // Kept out of line: the host's waits are rewound through their callers, and
 // the picture's loops are not to pay for that.
 __attribute__((noinline)) void webShowScreen() {
-    renderScreen(screen.picture, false);
-    size_t count = screen.picture.pixels.size();
-    screen.rgba.resize(count);
-    const uint32_t* rgb = screen.picture.pixels.data();
-    uint32_t* out = screen.rgba.data();
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t p = rgb[i];
-        out[i] = 0xFF000000u | (p & 0x00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    preparePicture();
+    DotRect areas[maxChangedAreas];
+    int count = changedAreas(screen.shown, false, areas);
+    auto* bytes = reinterpret_cast<uint8_t*>(screen.rgba.data());
+    int pitch = screen.width * 4;
+    int corners[4 * maxChangedAreas];
+    for (int i = 0; i < count; ++i) {
+        const DotRect& area = areas[i];
+        renderPictureArea(area, false, screen.palette, bytes + area.y * pitch + area.x * 4, pitch);
+        corners[4 * i] = area.x;
+        corners[4 * i + 1] = area.y;
+        corners[4 * i + 2] = area.width;
+        corners[4 * i + 3] = area.height;
     }
-    webPutPicture(out, screen.picture.width, screen.picture.height);
+    webPutPicture(screen.rgba.data(), screen.width, screen.height, corners, count);
     screen.shownVersion = console.version;
     showCursor();
 }
