@@ -1,7 +1,9 @@
 #include "platform/demo.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "platform/frame_times.h"
@@ -249,7 +251,7 @@ bool demoStartRecording(const std::string& path, std::string& message) {
     recorder = Recorder{};
     recorder.file = std::fopen(path.c_str(), "w");
     if (!recorder.file) {
-        message = "demo " + path + ": cannot write it";
+        message = "demo " + path + ": cannot write it: " + std::strerror(errno);
         return false;
     }
     demo.mode = DemoMode::Recording;
@@ -264,7 +266,7 @@ bool demoStartPlayback(const std::string& path, bool recordedPace, bool timed, s
     demo.name = path;
     auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
     if (!*file) {
-        message = "demo " + path + ": cannot read it";
+        message = "demo " + path + ": cannot read it: " + std::strerror(errno);
         return false;
     }
     return startPlaying(std::move(file), recordedPace, timed, message);

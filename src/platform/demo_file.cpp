@@ -92,23 +92,25 @@ std::string demoEndLine(int64_t milliseconds, int status) {
 
 namespace {
 
-enum class LineRead { Line, EndOfFile, TooLong, CutOff };
+enum class LineRead { Line, EndOfFile, TooLong, CutOff, Unreadable };
 
 // One line without its end, at most demoMaxLineLength characters: a file
 // of one endless line is refused after that many, not read to its end.
+// The stream's own getline, which turns a read that fails (a folder given
+// as the file) into a state instead of an exception.
 LineRead nextLine(std::istream& in, std::string& line) {
-    line.clear();
-    std::streambuf* buffer = in.rdbuf();
-    if (!buffer) return LineRead::EndOfFile;
-    for (;;) {
-        int c = buffer->sbumpc();
-        if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::EndOfFile : LineRead::CutOff;
-        if (c == '\n') break;
-        if (static_cast<int>(line.size()) >= demoMaxLineLength) return LineRead::TooLong;
-        line += static_cast<char>(c);
-    }
+    char buffer[demoMaxLineLength + 2];
+    in.getline(buffer, sizeof buffer);
+    std::streamsize taken = in.gcount();
+    if (in.bad()) return LineRead::Unreadable;
+    bool ended = !in.fail() && !in.eof();  // the line end was taken too
+    if (!ended && taken == 0) return LineRead::EndOfFile;
+    line.assign(buffer, static_cast<size_t>(ended ? taken - 1 : taken));
+    if (in.fail() && !in.eof()) return LineRead::TooLong;
+    if (!ended) return LineRead::CutOff;
     // A file that went through an editor that ends lines with CR LF.
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (static_cast<int>(line.size()) > demoMaxLineLength) return LineRead::TooLong;
     return LineRead::Line;
 }
 
@@ -256,6 +258,7 @@ bool readDemoHeader(DemoReader& reader, std::istream& in) {
     std::string text;
     LineRead read = nextLine(in, text);
     if (read == LineRead::EndOfFile) return fail(reader, "the file is empty: no demo");
+    if (read == LineRead::Unreadable) return fail(reader, "the file cannot be read");
     std::string name = demoFormatName;
     bool named = text.compare(0, name.size(), name) == 0 && (text.size() == name.size() || text[name.size()] == ' ');
     if (read == LineRead::TooLong || !named)
@@ -280,7 +283,9 @@ DemoRead readDemoLine(DemoReader& reader, DemoLine& line) {
     if (read == LineRead::EndOfFile) return DemoRead::EndOfFile;
     ++reader.lineNumber;
     bool good = false;
-    if (read == LineRead::TooLong)
+    if (read == LineRead::Unreadable)
+        fail(reader, "the file cannot be read further");
+    else if (read == LineRead::TooLong)
         fail(reader, "longer than " + std::to_string(demoMaxLineLength) + " characters");
     else if (read == LineRead::CutOff)
         fail(reader, "cut off before its end");

@@ -373,6 +373,25 @@ TEST(Demo, ADemoOfANewerFormatIsNotPlayed) {
     EXPECT_EQ(demo.mode, DemoMode::Off);
 }
 
+TEST(Demo, AFileThatIsNoFileIsRefusedWithItsReason) {
+    struct Case {
+        std::string path, message;
+    } cases[] = {
+        {tempPath("no such.demo"), "cannot read it: No such file or directory"},
+        {testing::TempDir(), "line 1: the file cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string message;
+        EXPECT_FALSE(demoStartPlayback(c.path, false, false, message));
+        EXPECT_EQ(message, "demo " + c.path + ": " + c.message);
+        EXPECT_EQ(demo.mode, DemoMode::Off);
+    }
+    std::string message;
+    EXPECT_FALSE(demoStartRecording(tempPath("no such folder/x.demo"), message));
+    EXPECT_NE(message.find("cannot write it: No such file or directory"), std::string::npos) << message;
+}
+
 // --- the committed demos ---
 
 bool updatingGoldens() {
