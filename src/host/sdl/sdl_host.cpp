@@ -68,6 +68,7 @@ void waitForEventsUpTo(int milliseconds) {
     if (timeout > milliseconds) timeout = milliseconds;
     if (timeout > 0 ? SDL_WaitEventTimeout(&event, timeout) : SDL_PollEvent(&event)) sdlHandleEvent(event);
     drainEvents();
+    sdlGlideStick();
     sdlEndOnSignal();
     sdlPresentIfChanged();
 }
@@ -96,6 +97,7 @@ void sdlHostStart() {
 
 void hostPollEvents() {
     drainEvents();
+    sdlGlideStick();
     sdlEndOnSignal();
     unsigned shownBefore = sdl.presentedVersion;
     sdlPresentIfChanged();

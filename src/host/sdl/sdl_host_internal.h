@@ -110,6 +110,9 @@ std::string sdlTypedBytes(const char* utf8);
 void sdlOpenFirstStick();
 // Called for joystick and controller events; returns whether it was one.
 bool sdlHandleStickEvent(const SDL_Event& event);
+// Called once by each poll and wait after taking in the events: readings
+// that glide to a stick just plugged in, taken over or gone move on a step.
+void sdlGlideStick();
 // A stick reading -32768..32767 as the game's 0..255.
 int sdlAxisReading(int value);
 

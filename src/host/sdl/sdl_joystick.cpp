@@ -1,4 +1,6 @@
 // The first joystick or gamepad plugged in, as the game's joystick A.
+#include <algorithm>
+
 #include "host/common/input_mapping.h"
 #include "platform/joystick.h"
 #include "host/sdl/sdl_host_internal.h"
@@ -13,25 +15,60 @@ constexpr int buttonA = 0, buttonB = 1;
 bool inUse() { return sdl.stick != nullptr; }
 
 // Whether an event comes from the stick in use while it is still plugged
-// in: SDL recentres a stick as it goes away, and the game is to keep the
-// last real reading instead. SDL numbers its devices from 0, and stickId is
-// -1 while none is in use.
+// in: SDL recentres a stick as it goes away, and the stick is to come to
+// rest by the glide below instead. SDL numbers its devices from 0, and
+// stickId is -1 while none is in use.
 bool fromStickInUse(SDL_JoystickID which) {
     return which == sdl.stickId && SDL_JoystickGetAttached(sdl.stick);
+}
+
+// --- a stick that comes or goes ---
+//
+// The game follows an axis by the change between two of its readings, which
+// may wrap around 0 .. 255: a change of half the range or more between two
+// reads is taken the wrong way round. A stick moved by hand passes every
+// reading on its way; a stick pulled out, plugged in or taken over by
+// another does not. Then the readings glide from where they stand to the
+// new stick's (or to rest, without one), a step at each poll, and follow
+// the stick directly again once they have caught up.
+
+// The calibration polls four times between two reads of an axis, so a read
+// sees at most 64 of change.
+constexpr int glideStep = 16;
+
+struct StickGlide {
+    bool active = false;
+    int target[2] = {0, 0};
+};
+StickGlide glide;
+
+void setAxis(int axis, int reading) {
+    if (glide.active)
+        glide.target[axis] = reading;
+    else
+        joystickSetAxis(axis, reading);
+}
+
+void glideTo(int x, int y) {
+    glide.active = true;
+    glide.target[0] = x;
+    glide.target[1] = y;
 }
 
 // --- readings ---
 
 void takeCurrentReadings() {
     if (sdl.pad) {
-        joystickSetAxis(0, sdlAxisReading(SDL_GameControllerGetAxis(sdl.pad, SDL_CONTROLLER_AXIS_LEFTX)));
-        joystickSetAxis(1, sdlAxisReading(SDL_GameControllerGetAxis(sdl.pad, SDL_CONTROLLER_AXIS_LEFTY)));
+        glideTo(sdlAxisReading(SDL_GameControllerGetAxis(sdl.pad, SDL_CONTROLLER_AXIS_LEFTX)),
+                sdlAxisReading(SDL_GameControllerGetAxis(sdl.pad, SDL_CONTROLLER_AXIS_LEFTY)));
         joystickSetButton(buttonA, SDL_GameControllerGetButton(sdl.pad, SDL_CONTROLLER_BUTTON_A));
         joystickSetButton(buttonB, SDL_GameControllerGetButton(sdl.pad, SDL_CONTROLLER_BUTTON_B));
         return;
     }
+    int reading[2] = {joystick.axes[0], joystick.axes[1]};
     for (int axis = 0; axis < 2 && axis < SDL_JoystickNumAxes(sdl.stick); ++axis)
-        joystickSetAxis(axis, sdlAxisReading(SDL_JoystickGetAxis(sdl.stick, axis)));
+        reading[axis] = sdlAxisReading(SDL_JoystickGetAxis(sdl.stick, axis));
+    glideTo(reading[0], reading[1]);
     for (int button = 0; button < 2 && button < SDL_JoystickNumButtons(sdl.stick); ++button)
         joystickSetButton(button, SDL_JoystickGetButton(sdl.stick, button));
 }
@@ -52,8 +89,8 @@ bool handlePadEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_CONTROLLERAXISMOTION:
         if (!fromStickInUse(event.caxis.which)) return true;
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) joystickSetAxis(0, sdlAxisReading(event.caxis.value));
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) joystickSetAxis(1, sdlAxisReading(event.caxis.value));
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) setAxis(0, sdlAxisReading(event.caxis.value));
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) setAxis(1, sdlAxisReading(event.caxis.value));
         return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
@@ -72,7 +109,7 @@ bool handlePlainStickEvent(const SDL_Event& event) {
     case SDL_JOYAXISMOTION:
         // A game controller's raw axes are read through its mapping instead.
         if (sdl.pad || !fromStickInUse(event.jaxis.which)) return true;
-        if (event.jaxis.axis < 2) joystickSetAxis(event.jaxis.axis, sdlAxisReading(event.jaxis.value));
+        if (event.jaxis.axis < 2) setAxis(event.jaxis.axis, sdlAxisReading(event.jaxis.value));
         return true;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
@@ -97,8 +134,11 @@ void closeStick() {
 void handleRemoval(SDL_JoystickID which) {
     if (which != sdl.stickId) return;
     closeStick();
-    // The axes keep their last reading; nothing stays held.
+    // Nothing stays held, and the stick comes to rest, unless another
+    // takes over.
     joystickReleaseAll();
+    int rest = sdlAxisReading(0);
+    glideTo(rest, rest);
     sdlOpenFirstStick();
 }
 
@@ -113,6 +153,18 @@ void sdlOpenFirstStick() {
     int count = SDL_NumJoysticks();
     for (int index = 0; index < count; ++index)
         if (openDevice(index)) return;
+}
+
+void sdlGlideStick() {
+    if (!glide.active) return;
+    bool caughtUp = true;
+    for (int axis = 0; axis < 2; ++axis) {
+        int now = joystick.axes[axis];
+        int next = now + std::clamp(glide.target[axis] - now, -glideStep, glideStep);
+        joystickSetAxis(axis, next);
+        caughtUp = caughtUp && next == glide.target[axis];
+    }
+    glide.active = !caughtUp;
 }
 
 bool sdlHandleStickEvent(const SDL_Event& event) {

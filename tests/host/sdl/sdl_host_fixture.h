@@ -43,8 +43,9 @@ inline SDL_VirtualJoystickDesc virtualGamepad(const char* name) {
 // since the window benchmark starts its host here too: plugIn and unplug
 // report, the test asserts.
 struct VirtualPad {
-    int device = -1;                // SDL's index of it while plugged in
-    SDL_Joystick* stick = nullptr;  // the stick the host took up
+    int device = -1;                // SDL's index of it when plugged in
+    SDL_Joystick* stick = nullptr;  // the stick the host took up, or our own
+    SDL_Joystick* own = nullptr;    // a hold on it of our own, from attach
 
     // Empty once the host uses the device as its stick, else what failed.
     std::string plugIn(const SDL_VirtualJoystickDesc& desc) {
@@ -57,9 +58,31 @@ struct VirtualPad {
     }
     // Whether SDL let the device go; SDL_GetError says why not.
     bool unplug() {
+        bool gone = pullOut();
+        hostPollEvents();  // the device-removed event
+        return gone;
+    }
+    // Plugged in by a hand with a hold of its own to move it by, also from
+    // another thread; the host sees it at its next poll and may or may not
+    // take it up.
+    bool attach(const SDL_VirtualJoystickDesc& desc) {
+        device = SDL_JoystickAttachVirtualEx(&desc);
+        own = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
+        stick = own;
+        return own != nullptr;
+    }
+    // Pulled out, also from another thread: the host sees it at its next
+    // poll. The index is looked up again, since devices pulled out before
+    // move the later ones down.
+    bool pullOut() {
+        SDL_JoystickID id = stick ? SDL_JoystickInstanceID(stick) : -1;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) device = i;
+        if (own) SDL_JoystickClose(own);
+        own = nullptr;
+        stick = nullptr;
         bool gone = SDL_JoystickDetachVirtual(device) == 0;
         device = -1;
-        hostPollEvents();  // the device-removed event
         return gone;
     }
     void axis(int which, int value) { SDL_JoystickSetVirtualAxis(stick, which, static_cast<Sint16>(value)); }

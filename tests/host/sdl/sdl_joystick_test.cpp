@@ -2,6 +2,9 @@
 // runs, moved, pressed and pulled out again.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "platform/host.h"
 #include "platform/joystick.h"
 #include "sdl_host_fixture.h"
@@ -18,7 +21,10 @@ protected:
     void TearDown() override { unplugAllVirtualSticks(); }
 
     // A gamepad SDL maps as a game controller: left stick and A, B.
-    void plugInGamepad() { ASSERT_EQ(pad.plugIn(virtualGamepad("test gamepad")), ""); }
+    void plugInGamepad() {
+        ASSERT_EQ(pad.plugIn(virtualGamepad("test gamepad")), "");
+        settle();
+    }
     // A joystick SDL has no mapping for.
     void plugInPlainStick() {
         SDL_VirtualJoystickDesc desc;
@@ -29,8 +35,27 @@ protected:
         desc.nbuttons = 4;
         desc.name = "test flight stick";
         ASSERT_EQ(pad.plugIn(desc), "");
+        settle();
     }
     void unplug() { ASSERT_TRUE(pad.unplug()) << SDL_GetError(); }
+    // Enough polls for the readings to reach a stick just taken up.
+    static void settle() {
+        for (int i = 0; i < 20; ++i) hostPollEvents();
+    }
+    // The readings of an axis, one read after another, until they stand
+    // still; the first is where they stood before.
+    static std::vector<int> readingsOnTheWay(int axis, int from) {
+        std::vector<int> seen{from};
+        for (int i = 0; i < 40; ++i) seen.push_back(joystickAxis(axis));
+        return seen;
+    }
+    // No two reads apart by anything near the half range, which the game
+    // would take the wrong way round.
+    static void expectGlide(const std::vector<int>& seen, int to) {
+        for (size_t i = 1; i < seen.size(); ++i)
+            EXPECT_LT(std::abs(seen[i] - seen[i - 1]), 64) << "read " << i;
+        EXPECT_EQ(seen.back(), to);
+    }
 
     VirtualPad pad;
 };
@@ -78,22 +103,23 @@ TEST_F(SdlStick, GamepadPluggedInLaterGivesLeftStickAndButtonsAB) {
     EXPECT_EQ(joystickButton(0), 0);
 }
 
-TEST_F(SdlStick, UnpluggingReleasesTheButtonsAndKeepsTheAxes) {
+// SDL recentres a stick that goes away at once; the game sees it come to
+// rest in steps it can follow.
+TEST_F(SdlStick, UnpluggingReleasesTheButtonsAndTheStickGlidesToRest) {
     plugInGamepad();
-    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 16384);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -16384);
     pad.button(SDL_CONTROLLER_BUTTON_B, true);
-    EXPECT_EQ(joystickAxis(0), 191);
+    EXPECT_EQ(joystickAxis(0), 255);
     EXPECT_EQ(joystickAxis(1), 63);
     EXPECT_EQ(joystickButton(5), -1);
     joystickButton(4);
     unplug();
+    expectGlide(readingsOnTheWay(0, 255), 127);
+    EXPECT_EQ(joystickAxis(1), 127);
     EXPECT_EQ(sdl.stick, nullptr);
     EXPECT_EQ(joystickButton(5), 0);
     EXPECT_EQ(joystickButton(4), 0);
-    // Not SDL's recentred 127.
-    EXPECT_EQ(joystickAxis(0), 191);
-    EXPECT_EQ(joystickAxis(1), 63);
     hostPollEvents();  // nothing to read from, no harm
 }
 
@@ -132,6 +158,25 @@ TEST_F(SdlStick, TheFirstDevicePluggedInStaysInUse) {
     unplug();
     EXPECT_EQ(sdl.stickId, SDL_JoystickInstanceID(secondStick));
     SDL_JoystickClose(secondStick);
+}
+
+// The stick that takes over is held far over: the readings go there in
+// steps the game can follow, then follow it directly.
+TEST_F(SdlStick, AStickTakingOverIsReachedInSteps) {
+    plugInGamepad();
+    EXPECT_EQ(joystickAxis(0), 127);
+    VirtualPad next;
+    ASSERT_TRUE(next.attach(virtualGamepad("next gamepad"))) << SDL_GetError();
+    next.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    next.axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    hostPollEvents();
+    EXPECT_EQ(joystickAxis(0), 127);  // still the first one's
+    unplug();
+    expectGlide(readingsOnTheWay(0, 127), 255);
+    EXPECT_EQ(joystickAxis(1), 0);
+    next.axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    EXPECT_EQ(joystickAxis(0), 0);
+    EXPECT_TRUE(next.pullOut()) << SDL_GetError();
 }
 
 }  // namespace

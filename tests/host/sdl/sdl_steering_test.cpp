@@ -20,16 +20,18 @@
 
 namespace {
 
-// A sweep that passes every reading on the way, so the game can follow it
-// without mistaking a jump for a wrap.
+// A sweep that passes the readings on the way two (of 0 .. 255) a
+// millisecond, so the game, which reads the stick once a frame on the
+// calibration screen, can follow it without mistaking a jump for a wrap;
+// it rests at the end for a few frames.
 void sweep(VirtualPad& pad, int which, int from, int to) {
-    int step = from < to ? 128 : -128;
+    int step = from < to ? 512 : -512;
     for (int v = from; (step > 0) ? v < to : v > to; v += step) {
         pad.axis(which, v);
         SDL_Delay(1);
     }
     pad.axis(which, to);
-    SDL_Delay(5);
+    SDL_Delay(50);
 }
 
 // One straight corridor down column 1, open towards the exit.
@@ -45,12 +47,61 @@ void corridorMaze() {
     maze.hWall(1, 6) = wallOpen;
 }
 
+// Both axes to their ends and back to rest, as a hand sweeps them.
+void sweepBothAxes(VirtualPad& pad) {
+    sweep(pad, SDL_CONTROLLER_AXIS_LEFTX, 0, -32768);
+    sweep(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768, 32767);
+    sweep(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767, 0);
+    sweep(pad, SDL_CONTROLLER_AXIS_LEFTY, 0, -32768);
+    sweep(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768, 32767);
+    sweep(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767, 0);
+}
+
+void pressAndReleaseB(VirtualPad& pad) {
+    pad.button(SDL_CONTROLLER_BUTTON_B, true);
+    SDL_Delay(30);
+    pad.button(SDL_CONTROLLER_BUTTON_B, false);
+}
+
+// The whole travel of the stick was measured: 0 .. 255 give -1 .. +1.
+void expectWholeTravelMeasured() {
+    EXPECT_LE(joystickCalibration.minX, 0);
+    EXPECT_GE(joystickCalibration.maxX, 255);
+    EXPECT_LE(joystickCalibration.minY, 0);
+    EXPECT_GE(joystickCalibration.maxY, 255);
+    EXPECT_LE(joystickCalibration.maxX, 256);
+    EXPECT_GE(joystickCalibration.minX, -1);
+    EXPECT_LE(joystickCalibration.maxY, 256);
+    EXPECT_GE(joystickCalibration.minY, -1);
+}
+
 // One frame of the walk as the game plays it.
 void walkOneFrame() {
     drawFrame();
     joystickControlStep();
     clampToWalls();
     ASSERT_FALSE(testEntranceAndExit());
+}
+
+void walkFrames(int frames) {
+    for (int frame = 0; frame < frames; ++frame) walkOneFrame();
+}
+
+// A calibrated stick in the corridor, looking down it (heading 90).
+void calibratedInTheCorridor(VirtualPad& pad) {
+    startTestHost();
+    unplugAllVirtualSticks();
+    ASSERT_EQ(pad.plugIn(virtualGamepad("steering test gamepad")), "");
+    corridorMaze();
+    setUpView();
+    std::thread hand([&] {
+        SDL_Delay(30);
+        sweepBothAxes(pad);
+        pressAndReleaseB(pad);
+    });
+    calibrateJoystick();
+    hand.join();
+    expectWholeTravelMeasured();
 }
 
 TEST(SdlSteering, CalibrationThenSteeringThroughTheRealStickPath) {
@@ -66,28 +117,15 @@ TEST(SdlSteering, CalibrationThenSteeringThroughTheRealStickPath) {
     std::atomic<bool> swept{false};
     std::thread hand([&] {
         SDL_Delay(30);
-        sweep(pad, SDL_CONTROLLER_AXIS_LEFTX, 0, -32768);
-        sweep(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768, 32767);
-        sweep(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767, 0);
-        sweep(pad, SDL_CONTROLLER_AXIS_LEFTY, 0, -32768);
-        sweep(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768, 32767);
-        sweep(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767, 0);
+        sweepBothAxes(pad);
         swept = true;
-        pad.button(SDL_CONTROLLER_BUTTON_B, true);
-        SDL_Delay(30);
-        pad.button(SDL_CONTROLLER_BUTTON_B, false);
+        pressAndReleaseB(pad);
     });
     calibrateJoystick();
     hand.join();
     ASSERT_TRUE(swept);
 
-    // The whole travel of the stick was measured: 0 .. 255 give -1 .. +1.
-    EXPECT_LE(joystickCalibration.minX, 0);
-    EXPECT_GE(joystickCalibration.maxX, 255);
-    EXPECT_LE(joystickCalibration.minY, 0);
-    EXPECT_GE(joystickCalibration.maxY, 255);
-    EXPECT_LE(joystickCalibration.maxX, 256);
-    EXPECT_GE(joystickCalibration.minX, -1);
+    expectWholeTravelMeasured();
     EXPECT_EQ(graphics.activePage, 0);
     EXPECT_EQ(graphics.visiblePage, 0);
 
@@ -110,6 +148,82 @@ TEST(SdlSteering, CalibrationThenSteeringThroughTheRealStickPath) {
     for (int frame = 0; frame < 8; ++frame) walkOneFrame();
     EXPECT_GT(camera.heading, 90.5f);
     EXPECT_TRUE(pad.unplug()) << SDL_GetError();
+}
+
+// --- a pad pulled out and plugged in again ---
+
+// Pulled out at the right end of a sweep, a new one plugged in at rest:
+// the readings the game sees pass every value between, so it mistakes no
+// jump for a wrap, and the range measured is still the stick's travel.
+TEST(SdlSteering, CalibrationGoesOnWithAPadPluggedInAgain) {
+    startTestHost();
+    unplugAllVirtualSticks();
+    VirtualPad first, second;
+    ASSERT_EQ(first.plugIn(virtualGamepad("steering test gamepad")), "");
+    corridorMaze();
+    setUpView();
+    std::atomic<bool> pluggedIn{false};
+    std::thread hand([&] {
+        SDL_Delay(30);
+        sweepBothAxes(first);
+        sweep(first, SDL_CONTROLLER_AXIS_LEFTX, 0, 32767);
+        SDL_Delay(20);
+        first.pullOut();
+        SDL_Delay(50);
+        pluggedIn = second.attach(virtualGamepad("second test gamepad"));
+        SDL_Delay(50);
+        sweepBothAxes(second);
+        pressAndReleaseB(second);
+    });
+    calibrateJoystick();
+    hand.join();
+    ASSERT_TRUE(pluggedIn) << SDL_GetError();
+    expectWholeTravelMeasured();
+    EXPECT_TRUE(second.pullOut()) << SDL_GetError();
+}
+
+// Pulled out while turning: the turn stops. Another pad steers on; a third
+// plugged in beside it is ignored until that one goes.
+TEST(SdlSteering, SteeringStopsWithThePadAndResumesWithTheNext) {
+    VirtualPad first, second, third;
+    calibratedInTheCorridor(first);
+    first.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_Delay(5);
+    float heading = camera.heading;
+    walkFrames(8);
+    EXPECT_GT(camera.heading, heading + 0.5f) << "turning with the first pad";
+
+    ASSERT_TRUE(first.unplug()) << SDL_GetError();
+    walkFrames(4);  // the stick comes to rest
+    heading = camera.heading;
+    walkFrames(8);
+    EXPECT_NEAR(camera.heading, heading, 0.1f) << "still turning with no pad";
+
+    ASSERT_EQ(second.plugIn(virtualGamepad("second test gamepad")), "");
+    second.axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    SDL_Delay(5);
+    float y = camera.y;
+    walkFrames(8);
+    EXPECT_GT(camera.y, y + 0.01f) << "walking with the second pad";
+    second.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    SDL_Delay(5);
+    walkFrames(4);
+
+    ASSERT_TRUE(third.attach(virtualGamepad("third test gamepad"))) << SDL_GetError();
+    third.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    third.axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    SDL_Delay(5);
+    heading = camera.heading;
+    y = camera.y;
+    walkFrames(8);
+    EXPECT_NEAR(camera.heading, heading, 0.1f) << "the third pad turned while the second was in use";
+    EXPECT_NEAR(camera.y, y, 0.01f) << "the third pad walked while the second was in use";
+
+    ASSERT_TRUE(second.unplug()) << SDL_GetError();
+    walkFrames(8);
+    EXPECT_GT(camera.heading, heading + 0.5f) << "the third pad steers once the second is gone";
+    EXPECT_TRUE(third.pullOut()) << SDL_GetError();
+    hostPollEvents();
 }
 
 }  // namespace
