@@ -27,10 +27,11 @@ test)
     # GoogleTest and Google Benchmark; the real-window tests: a private X
     # server (which will not start without its "fixed" font, only recommended
     # by the server package, since we install without recommendations), key
-    # presses, frozen time, window captures.
+    # presses, frozen time, window captures, and a small window manager
+    # for fullscreen as on a desktop.
     packages="$packages libgtest-dev libbenchmark-dev
               xvfb xauth xfonts-base xdotool faketime libfaketime x11-apps x11-utils imagemagick
-              $web_packages chromium"
+              $web_packages chromium jwm"
     # The browser tests' packages come from npm, which some Node
     # installations bring along.
     command -v npm >/dev/null 2>&1 || packages="$packages npm"

@@ -114,8 +114,11 @@ game_args=()
 
 # start_game NAME [VAR=VALUE ...]: starts the game in the X server with the
 # frozen clock (unless FAKETIME is among the assignments), waits for its
-# window and the first prompt, gives it the focus. Sets game_pid,
-# launcher_pid, window, startup_ms; the game's output goes to NAME.out/.err.
+# window and the first prompt, gives it the focus. Each game keeps its
+# settings in a folder of its own (unless XDG_CONFIG_HOME is among the
+# assignments), so that no game finds the window another one left. Sets
+# game_pid, launcher_pid, window, startup_ms; the game's output goes to
+# NAME.out/.err.
 start_game() {
     local name=$1
     shift
@@ -125,8 +128,8 @@ start_game() {
     # script would start with Ctrl+C ignored.
     "$window_tool" launch "$work/$name.launch" -- env --default-signal=INT,QUIT TZ=UTC \
         LD_PRELOAD="$faketime_library${preload_extra:+:$preload_extra}" \
-        FAKETIME="$frozen_time" FAKETIME_DONT_FAKE_MONOTONIC=1 "$@" "$game" "${game_args[@]}" \
-        >"$work/$name.out" 2>"$work/$name.err" </dev/null &
+        FAKETIME="$frozen_time" FAKETIME_DONT_FAKE_MONOTONIC=1 XDG_CONFIG_HOME="$work/config-$name" \
+        "$@" "$game" "${game_args[@]}" >"$work/$name.out" 2>"$work/$name.err" </dev/null &
     launcher_pid=$!
     local waited=0
     while [ ! -s "$work/$name.launch" ]; do

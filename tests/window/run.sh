@@ -5,6 +5,7 @@
 # records for the same frozen clock and the same keys.
 set -u
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/settings_cases.sh"
 
 # The most of one core a waiting game may use here. The game itself stays
 # far below 1 %; the margin is for a loaded test machine.
@@ -230,7 +231,8 @@ say "X server on $DISPLAY, work in $work"
 make_references || { say "cannot make the reference pictures"; exit 1; }
 shift
 cases=${*:-whole_game escape_in_the_maze close_in_the_dialogue close_at_the_map close_in_the_walk
-             no_display joystick signals display_gone close_in_the_other_phases key_burst}
+             no_display joystick signals display_gone close_in_the_other_phases key_burst
+             command_line settings_stick}
 for case in $cases; do
     run_case "$case"
 done

@@ -452,12 +452,14 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The viewable top-level window whose _NET_WM_PID is pid, or 0.
-Window windowOf(Display* display, pid_t pid) {
+// The viewable window whose _NET_WM_PID is pid, or 0: a top-level window,
+// or one a window manager has put into its frame (a level or two below).
+Window windowOf(Display* display, pid_t pid, Window under = 0, int depth = 0) {
     Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr, found = 0;
+    Window root = 0, parent = 0, *children = nullptr, found = 0;
+    if (!under) under = DefaultRootWindow(display);
     unsigned count = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+    if (!XQueryTree(display, under, &root, &parent, &children, &count)) return 0;
     for (unsigned i = 0; i < count && !found; ++i) {
         Atom type;
         int format;
@@ -473,6 +475,7 @@ Window windowOf(Display* display, pid_t pid) {
         }
         if (data) XFree(data);
     }
+    for (unsigned i = 0; i < count && !found && depth < 2; ++i) found = windowOf(display, pid, children[i], depth + 1);
     if (children) XFree(children);
     return found;
 }

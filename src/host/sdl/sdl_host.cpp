@@ -77,16 +77,20 @@ void waitForEventsUpTo(int milliseconds) {
 
 // --- start ---
 
-void sdlHostStart() {
+void sdlHostStart(const WindowRequest* request) {
     sdlCatchSignals();
     platformReset();
     std::string message;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (!startSdl()) stopWithoutWindow(sdlNoWindowMessage());
-    if (!sdlOpenWindow(message)) stopWithoutWindow(message);
+    WindowStart start = sdlChooseWindow(request);
+    if (!sdlOpenWindow(start, message)) stopWithoutWindow(message);
     sdlWatchDisplay();
     sdlTakeKeysAsTheyCome();
     sdlSignalsCanWake();
+    // The window manager has placed and sized the window by now.
+    drainEvents();
+    sdlNoteWindowStart(start);
     SDL_StartTextInput();
     sdlOpenFirstStick();
     sdlPresentNow();
@@ -133,6 +137,7 @@ int hostTimeOfDayCentiseconds() {
 
 void hostExit(int status) {
     status = platformEnd(status);
+    sdlSaveSettings();
     // The last text screen stays readable in the terminal that started us.
     if (console.kind == ScreenKind::Text) {
         std::string text = textScreenUtf8();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/sdl/settings_file.h"
+#include "host/sdl/window_start.h"
 #include "platform/picture_changes.h"
 #include "platform/picture_scale.h"
 
@@ -35,14 +37,20 @@ struct SdlHost {
     // A timed demo: frames as fast as the game draws them, no pacing to the
     // display and no rest between busy polls.
     bool asFastAsPossible = false;
+    // The settings that stick: settingsPath is empty when none are read or
+    // written (the tests' host).
+    std::string settingsPath;
+    WindowSettings savedSettings;  // as the file had them
+    WindowSettings startSettings;  // the window as it settled at the start
+    int windowedWidth = 0, windowedHeight = 0;  // its size outside fullscreen, lately
 };
 inline SdlHost sdl;
 
 // --- sdl_video.cpp ---
 
-// Called by the host's start: the window. On failure fills message and
-// returns false.
-bool sdlOpenWindow(std::string& message);
+// Called by the host's start: the window, fullscreen or of the size given.
+// On failure fills message and returns false.
+bool sdlOpenWindow(const WindowStart& start, std::string& message);
 // The message of a start that finds no window to open, with SDL's reason.
 std::string sdlNoWindowMessage();
 // Called by the host's start, hostPresent and sdlPresentIfChanged: draws
@@ -83,6 +91,21 @@ void sdlPrepareCompositing();
 // Called while the new window is still hidden: on X11 it asks the
 // compositor to go on compositing it, so that no frame tears.
 void sdlKeepCompositor();
+
+// --- sdl_settings.cpp ---
+
+// Called by the host's start before the window opens: how it opens. With
+// a request the saved settings are read first (one warning on standard
+// error when they are damaged) and the request wins over them.
+WindowStart sdlChooseWindow(const WindowRequest* request);
+// Called by the host's start once the window has settled on the screen:
+// what the end compares with.
+void sdlNoteWindowStart(const WindowStart& start);
+// Called for every change of the window's size.
+void sdlNoteWindowSize();
+// Called by hostExit, however the game ends: saves the settings when the
+// player changed one; an unwritable folder gives one warning.
+void sdlSaveSettings();
 
 // --- sdl_input.cpp ---
 

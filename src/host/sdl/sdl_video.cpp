@@ -9,22 +9,12 @@
 
 namespace {
 
-constexpr int baseWidth = 640, baseHeight = 480;
 // The VGA cursor blinks every 16 frames at 70 Hz: about 114 ms on, 114 off.
 constexpr Uint32 blinkHalfPeriod = 114;
 constexpr int fallbackRefreshRate = 60;
 
 // --- window size ---
 
-// The largest multiple of 640 x 480 that fits the desktop.
-void defaultWindowSize(int& width, int& height) {
-    SDL_Rect usable;
-    int factor = 1;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        factor = std::max(1, std::min(usable.w / baseWidth, usable.h / baseHeight));
-    width = baseWidth * factor;
-    height = baseHeight * factor;
-}
 
 bool cursorPhaseOn() {
     return console.lineInputActive && (SDL_GetTicks() / blinkHalfPeriod) % 2 == 0;
@@ -42,15 +32,16 @@ void recordPresented(bool cursor) {
 
 // --- window ---
 
-bool sdlOpenWindow(std::string& message) {
+bool sdlOpenWindow(const WindowStart& start, std::string& message) {
     // The window's frame buffer is written directly; SDL would otherwise
     // put an accelerated renderer behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    int width, height;
-    defaultWindowSize(width, height);
     sdlPrepareCompositing();
-    sdl.window = SDL_CreateWindow("Irrgarten", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    // Fullscreen from the start; SDL keeps the size for leaving it.
+    if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    sdl.window = SDL_CreateWindow("Irrgarten", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
+                                  start.height, flags);
     if (sdl.window) {
         sdlKeepCompositor();
         SDL_ShowWindow(sdl.window);
