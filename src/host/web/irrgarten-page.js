@@ -141,9 +141,18 @@
 
   // The compiled program is kept, so that a new game is a fresh instance
   // of it at once, with nothing fetched again.
+  // A server that does not call the file application/wasm still serves it:
+  // it is then compiled once it has arrived whole.
+  function compile() {
+    return WebAssembly.compileStreaming(fetch('irrgarten.wasm'))
+      .catch(() => fetch('irrgarten.wasm').then((response) => {
+        if (!response.ok) throw new Error(`irrgarten.wasm: ${response.status}`);
+        return response.arrayBuffer();
+      }).then((bytes) => WebAssembly.compile(bytes)));
+  }
+
   function instantiateWasm(imports, receive) {
-    const ready = compiled ? Promise.resolve(compiled)
-      : WebAssembly.compileStreaming(fetch('irrgarten.wasm')).then((module) => (compiled = module));
+    const ready = compiled ? Promise.resolve(compiled) : compile().then((module) => (compiled = module));
     ready.then((module) => WebAssembly.instantiate(module, imports))
       .then((instance) => receive(instance), (error) => finish(1, `Das Spiel lädt nicht (${error}).`));
     return {};
