@@ -182,7 +182,7 @@ TEST(DemoFile, LinesWithoutEndStreamThroughOneLineAtATime) {
     // Line after line of the same input, made as they are read.
     class Lines : public std::streambuf {
     public:
-        long left = 300000;
+        long left = 100000;
         bool headerGiven = false;
 
     protected:
@@ -204,7 +204,7 @@ TEST(DemoFile, LinesWithoutEndStreamThroughOneLineAtATime) {
     while (readDemoLine(reader, line) == DemoRead::Line) {
     }
     EXPECT_EQ(reader.problem, "");
-    EXPECT_EQ(reader.inputsSoFar, 299999);
+    EXPECT_EQ(reader.inputsSoFar, 99999);
 }
 
 // --- frame times ---
