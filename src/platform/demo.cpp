@@ -328,8 +328,8 @@ int demoEnd(int status) {
     // The figures of a playback that went wrong would be of half a game.
     if (demo.timed && !demo.failed) std::printf("%s\n", frameTimesReport(player.frames).c_str());
     // Stopped from outside (Esc, the window closed), a fault already told,
-    // or the recorded program's own end.
-    if (demo.hostCalls > 0 || demo.failed || player.atEnd) return status;
+    // the recorded program's own end, or a host that could not start.
+    if (demo.hostCalls > 0 || demo.failed || player.atEnd || player.recent.taken == 0) return status;
     long line = 0;
     if (goesOn(line)) {
         std::fprintf(stderr, "demo %s: line %ld: the game ended, but the demo goes on%s\n", demo.name.c_str(), line,

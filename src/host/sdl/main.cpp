@@ -35,11 +35,12 @@ int main(int argc, char** argv) {
     // --help, --version and a wrong option leave before any window opens.
     CommandLine line = parseCommandLine(argc, argv);
     if (line.early.leave) return finishEarly(line.early);
-    sdlHostStart(&line.window);
+    // So does a demo that cannot be written or played.
     std::string message;
     if (!startDemo(line.demo, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
-        hostExit(1);
+        return 1;
     }
+    sdlHostStart(&line.window);
     hostExit(runGame());
 }

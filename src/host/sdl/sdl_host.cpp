@@ -28,7 +28,8 @@ int pollsSincePicture = 0;
 [[noreturn]] void stopWithoutWindow(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
     SDL_Quit();
-    std::exit(1);
+    // A demo being recorded ends here too.
+    std::exit(platformEnd(1));
 }
 
 // SDL falls back to drivers that show nothing when there is no display;
