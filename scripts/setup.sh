@@ -27,10 +27,12 @@ test)
     # GoogleTest and Google Benchmark; the real-window tests: a private X
     # server (which will not start without its "fixed" font, only recommended
     # by the server package, since we install without recommendations), key
-    # presses, frozen time, window captures, and a small window manager
-    # for fullscreen as on a desktop.
+    # presses, frozen time, window captures, a small window manager for
+    # fullscreen as on a desktop, and Mesa's OpenGL (llvmpipe) for the
+    # window drawn through a renderer.
     packages="$packages libgtest-dev libbenchmark-dev
               xvfb xauth xfonts-base xdotool faketime libfaketime x11-apps x11-utils imagemagick
+              libgl1-mesa-dri
               $web_packages chromium jwm"
     # The browser tests' packages come from npm, which some Node
     # installations bring along.

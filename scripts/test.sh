@@ -17,6 +17,12 @@ build-sanitize/test_platform --gtest_brief=1 --gtest_filter='DemoFile.*'
 
 echo "== the real game in a real X server"
 tests/window/run.sh build
+echo "== the same, drawn through an OpenGL renderer (Mesa's llvmpipe), and both ways' pictures compared"
+# Without the idle checks of the whole game: llvmpipe rasterizes on the
+# processor, so a blinking cursor costs it what a graphics card does for free.
+IRRGARTEN_RENDER=gpu tests/window/run.sh build escape_in_the_maze close_in_the_dialogue close_at_the_map \
+    close_in_the_walk joystick
+tests/window/render_paths.sh build
 echo "== demos recorded and played back in a real X server"
 tests/window/demo.sh build
 echo "== the Debian package, installed and played in a fresh Debian 12"

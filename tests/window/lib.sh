@@ -86,7 +86,7 @@ window_find_faketime() {
 
 window_start_server() {
     local number="" waited=0
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 5 -screen 0 "${window_screen:-1280x1024}x24" -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     while [ -z "$number" ]; do
         number=$(head -n 1 "$work/display" 2>/dev/null)

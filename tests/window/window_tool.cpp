@@ -13,6 +13,9 @@
 //   window_tool differ A.png B.png [MIN_PIXELS]
 //       Exit 0 when the two captures differ in at least MIN_PIXELS pixels
 //       (1 % of them when not given).
+//   window_tool same A.png B.png [TOLERANCE]
+//       Exit 0 when the two captures have the same size and no channel of
+//       any pixel differs by more than TOLERANCE (0 when not given).
 //   window_tool colour-share PICTURE.png RRGGBB MIN_PERCENT
 //       Exit 0 when that much of the picture has the colour.
 //   window_tool route MAP.txt
@@ -297,6 +300,29 @@ int differ(int argc, char** argv) {
     return changed >= std::max(1L, least) ? 0 : 1;
 }
 
+int same(int argc, char** argv) {
+    if (argc != 4 && argc != 5) fail("same A.png B.png [TOLERANCE]");
+    Image a = readPng(argv[2]);
+    Image b = readPng(argv[3]);
+    if (a.width != b.width || a.height != b.height) {
+        std::printf("sizes differ: %dx%d and %dx%d\n", a.width, a.height, b.width, b.height);
+        return 1;
+    }
+    int tolerance = argc == 5 ? std::atoi(argv[4]) : 0;
+    long differing = 0, beyond = 0;
+    int most = 0;
+    for (size_t i = 0; i < a.rgb.size(); i += 3) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a.rgb[i + c] - b.rgb[i + c]));
+        differing += worst > 0;
+        beyond += worst > tolerance;
+        most = std::max(most, worst);
+    }
+    std::printf("%ld of %ld pixels differ, by at most %d; %ld by more than %d\n", differing,
+                static_cast<long>(a.width) * a.height, most, beyond, tolerance);
+    return beyond == 0 ? 0 : 1;
+}
+
 // Exit 0 when at least MIN_PERCENT of the pixels have the colour (within a
 // small tolerance): the sky of the view, say.
 int colourShare(int argc, char** argv) {
@@ -550,10 +576,11 @@ int main(int argc, char** argv) {
     if (job == "compare" || job == "area") return compare(argc, argv);
     if (job == "find") return find(argc, argv);
     if (job == "differ") return differ(argc, argv);
+    if (job == "same") return same(argc, argv);
     if (job == "colour-share") return colourShare(argc, argv);
     if (job == "route") return route(argc, argv);
     if (job == "keys") return walkKeys(argc, argv);
     if (job == "close") return closeWindow(argc, argv);
     if (job == "launch") return launch(argc, argv);
-    fail("jobs: compare, area, find, differ, colour-share, route, keys, close, launch");
+    fail("jobs: compare, area, find, differ, same, colour-share, route, keys, close, launch");
 }

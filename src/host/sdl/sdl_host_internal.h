@@ -23,6 +23,13 @@ struct SdlHost {
     SDL_Surface* staging = nullptr;
     // The window rectangles the last showing sent (tests and benchmark).
     std::vector<SDL_Rect> sent;
+    // The graphics processor's path, while it is taken: the renderer, the
+    // picture as a texture of its size, and the whole-number enlargement
+    // the renderer draws it into before the smooth step to the window.
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* pictureTexture = nullptr;
+    SDL_Texture* enlargedTexture = nullptr;
+    bool rendererLost = false;  // the renderer said its device was reset
     unsigned presentedVersion = ~0u;
     bool presentedCursor = false;
     int presentedCursorRow = 0, presentedCursorColumn = 0;
@@ -75,6 +82,10 @@ void sdlToggleFullscreen();
 // that comes more than a period late starts the count again.
 Uint64 sdlFrameWait(Uint64 now, Uint64& due, Uint64 period);
 
+// Called by both ways of drawing: the largest 4:3 rectangle in the
+// middle of a window of width x height pixels.
+SDL_Rect sdlPictureArea(int width, int height);
+
 // --- sdl_video_cpu.cpp ---
 
 // Called by sdlPresentNow: draws what changed since the last showing
@@ -82,6 +93,21 @@ Uint64 sdlFrameWait(Uint64 now, Uint64& due, Uint64 period);
 // sends only that to the display. Returns false when the window has no
 // pixels to draw on, so that the next poll tries again.
 bool sdlCpuPresent(bool showCursor);
+
+// --- sdl_video_gpu.cpp ---
+
+// Called by the window's opening, before it is shown: takes the graphics
+// processor's path when SDL offers a renderer that the graphics hardware
+// runs (not a software rasterizer), or any renderer when forced. Returns
+// whether it did; when it did not, nothing of it is left.
+bool sdlStartRenderer(bool forced);
+// Called by sdlPresentNow on that path: uploads what changed into the
+// picture texture and lets the renderer scale it into the window, with
+// the processor path's crisp rule. Returns false when the renderer fails.
+bool sdlRendererPresent(bool showCursor);
+// Called when the renderer failed: it goes, and the processor draws from
+// now on.
+void sdlStopRenderer();
 
 // --- sdl_compositor.cpp ---
 

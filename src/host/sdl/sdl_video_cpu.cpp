@@ -9,20 +9,10 @@ namespace {
 
 // --- where the picture goes ---
 
-// The largest 4:3 rectangle in the middle of the window.
-SDL_Rect pictureArea(const SDL_Surface* window) {
-    SDL_Rect area;
-    area.w = std::max(1, std::min(window->w, window->h * 4 / 3));
-    area.h = std::max(1, area.w * 3 / 4);
-    area.x = (window->w - area.w) / 2;
-    area.y = (window->h - area.h) / 2;
-    return area;
-}
-
 // Whether the picture now lies elsewhere in the window, is scaled
 // otherwise or goes to another surface: then all of it is drawn again.
 bool placePicture(SDL_Surface* window) {
-    SDL_Rect area = pictureArea(window);
+    SDL_Rect area = sdlPictureArea(window->w, window->h);
     bool moved = window != sdl.surface || area.x != sdl.area.x || area.y != sdl.area.y ||
                  area.w != sdl.area.w || area.h != sdl.area.h ||
                  sdl.across.pictureLength != pictureWidth() || sdl.down.pictureLength != pictureHeight();

@@ -124,4 +124,37 @@ TEST_F(SdlVideo, OnlyWhatChangedIsDrawnAndSent) {
     EXPECT_TRUE(showsScreen(false));
 }
 
+// Forced onto the renderer's path (SDL's own software renderer, on the
+// dummy driver): at a whole scale the window shows exactly the processor
+// path's picture. When the renderer then reports its device lost, the
+// next showing falls back to the processor, which shows the screen.
+TEST_F(SdlVideo, TheRenderersPictureIsTheSameAndALostRendererFallsBack) {
+    resize(1600, 1200);
+    setGraphicsMode(0, 0);
+    for (int x = 0; x < screenWidth; ++x)
+        for (int y = 0; y < screenHeight; ++y) pagePixel(0, x, y) = static_cast<uint8_t>((x / 3 + y * 5) % 16);
+    ASSERT_TRUE(sdlStartRenderer(true)) << SDL_GetError();
+    sdlPresentNow();
+    ASSERT_NE(sdl.renderer, nullptr) << "the renderer's path failed: " << SDL_GetError();
+    std::vector<uint32_t> shown(1600 * 1200);
+    ASSERT_EQ(SDL_RenderReadPixels(sdl.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), 1600 * 4), 0)
+        << SDL_GetError();
+    ASSERT_EQ(sdl.area.w, 1600);
+    ASSERT_EQ(sdl.area.h, 1200);
+    std::vector<uint32_t> expected = expectedArea(false);
+    for (size_t i = 0; i < shown.size(); ++i)
+        ASSERT_EQ(shown[i] & 0xFFFFFF, expected[i]) << "pixel " << i % 1600 << "," << i / 1600;
+
+    SDL_Event lost;
+    SDL_zero(lost);
+    lost.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&lost);
+    hostPollEvents();
+    pagePixel(0, 10, 10) ^= 1;
+    markDisplayChanged();
+    sdlPresentNow();
+    EXPECT_EQ(sdl.renderer, nullptr);
+    EXPECT_TRUE(showsScreen(false));
+}
+
 }  // namespace
