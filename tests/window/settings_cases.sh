@@ -191,6 +191,16 @@ settings_games() {
     check "a clean file (was: $(head -c 200 "$file" | tr '\n\0' ' .'))" \
         test "$(cat "$file")" = "$(printf "%s\nfullscreen = yes" "$(head -n 1 "$file")")" || return 1
 
+    # A game ended by a signal saves what changed as well.
+    rm -rf "$config"
+    start_game settings_signal XDG_CONFIG_HOME="$config" || return 1
+    keys F11
+    wait_fullscreen yes || return 1
+    kill -TERM "$game_pid"
+    wait_game_end || return 1
+    check "status 143 after SIGTERM (was $game_status)" test "$game_status" -eq 143 || return 1
+    check "fullscreen remembered after a signal" grep -qx 'fullscreen = yes' "$file" || return 1
+
     # A folder the settings cannot go into: one warning at the end, and
     # the walk ended with Esc still ends well.
     mkdir -p "$work/settings-blocked"

@@ -90,17 +90,50 @@ std::string readEntry(std::string_view line, WindowSettings& settings, unsigned&
     return {};
 }
 
-// --- writing ---
+// --- the file's bytes ---
 
-bool writeAll(int fd, const std::string& text) {
+// Up to limit bytes of the regular file at path. A missing file is false
+// with no reason: it is no problem, only the start of a first run.
+bool readAtMost(const std::string& path, size_t limit, std::string& text, std::string& reason) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) reason = std::strerror(errno);
+        return false;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        reason = "not a file";
+        return false;
+    }
+    text.assign(limit, '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return true;
+}
+
+// Writes text into the new file fd, on the disk before it is closed; 0,
+// or the reason it failed.
+int writeDurably(int fd, const std::string& text) {
+    int reason = 0;
     size_t done = 0;
-    while (done < text.size()) {
+    if (::fchmod(fd, 0644) != 0) reason = errno;
+    while (reason == 0 && done < text.size()) {
         ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<size_t>(wrote);
+        if (wrote <= 0) reason = wrote < 0 ? errno : EIO;
+        else done += static_cast<size_t>(wrote);
     }
-    return true;
+    if (reason == 0 && ::fsync(fd) != 0) reason = errno;
+    if (::close(fd) != 0 && reason == 0) reason = errno;
+    return reason;
 }
 
 // The rename itself lasts only once the folder's entry is on the disk too.
@@ -165,31 +198,14 @@ std::string settingsPath(const char* xdgConfigHome, const char* home) {
 
 WindowSettings loadSettings(const std::string& path, std::string& warning) {
     warning.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
-            warning = "cannot read " + path + " (" + std::strerror(errno) + "); the defaults serve";
+    std::string text, reason;
+    if (!readAtMost(path, largestFile + 1, text, reason)) {
+        if (!reason.empty()) warning = "cannot read " + path + " (" + reason + "); the defaults serve";
         return {};
     }
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        warning = "cannot read " + path + " (not a file); the defaults serve";
-        return {};
-    }
-    std::string text(largestFile + 1, '\0');
-    size_t got = 0;
-    while (got < text.size()) {
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    text.resize(got);
     // Of a file too large, the whole lines within the limit are read and
     // the rest counts as one bad line.
-    bool cut = got > largestFile;
+    bool cut = text.size() > largestFile;
     if (cut) text.resize(text.find_last_of('\n', largestFile) + 1);
     SettingsRead read = readSettings(text);
     if (cut && read.badLines++ == 0)
@@ -212,11 +228,9 @@ bool saveSettings(const std::string& path, const WindowSettings& settings, std::
                   (error ? error.message() : std::string(std::strerror(errno))) + ")";
         return false;
     }
-    bool saved = ::fchmod(fd, 0644) == 0 && writeAll(fd, settingsText(settings)) && ::fsync(fd) == 0;
-    int reason = saved ? 0 : errno;
-    if (::close(fd) != 0 && saved) saved = false, reason = errno;
-    if (saved && ::rename(temporary.c_str(), path.c_str()) != 0) saved = false, reason = errno;
-    if (saved) {
+    int reason = writeDurably(fd, settingsText(settings));
+    if (reason == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) reason = errno;
+    if (reason == 0) {
         syncFolder(folder);
         return true;
     }
