@@ -114,6 +114,38 @@ one_signal() {  # one_signal PHASE SIGNAL
     check "the last text screen echoed, as at a normal end" same_text "$work/$name.expected" "$work/$name.out"
 }
 
+# A display server that no longer answers holds the main thread in its
+# next picture; a signal still ends the game, from the signal thread once
+# its grace time is out, and says so.
+stuck_display() {
+    with_own_server one_stuck_display
+    local result=$?
+    finish_phase
+    return "$result"
+}
+
+one_stuck_display() {
+    local name=signal-stuck-display started waited=0
+    start_in_phase "$name" steering || return 1
+    # Turning, so that every frame has a new picture to send.
+    stick axis 0 20000 100
+    wait_change "$name-turning" "$work/$name-walk.png" || return 1
+    kill -STOP "$xvfb_pid"
+    started=$(milliseconds)
+    kill -s TERM "$game_pid"
+    # Not wait_game_end: its capture of a hung game would hang as well.
+    while kill -0 "$launcher_pid" 2>/dev/null && [ "$waited" -lt 50 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    kill -CONT "$xvfb_pid"
+    wait_game_end 2 || return 1
+    say "$current: SIGTERM with the X server stopped: ended after $(($(milliseconds) - started)) ms," \
+        "status $game_status, said: $(head -n 1 "$work/$name.err")"
+    check "status 128 + 15 (was $game_status)" test "$game_status" -eq 143 || return 1
+    check "the signal thread's word on standard error" grep -q 'did not answer' "$work/$name.err"
+}
+
 # --- the display going away ---
 
 display_cases="walk TERM
