@@ -47,8 +47,9 @@ std::string helpText() {
            "Fullscreen and the window's size are remembered in\n"
            "$XDG_CONFIG_HOME/irrgarten/irrgarten.conf (~/.config/irrgarten/irrgarten.conf);\n"
            "the options above win over it for one run.\n"
-           "Exit status: 0 when the game ends, 1 when it cannot go on (no display, a demo\n"
-           "that cannot be read or goes wrong, *Break*), 2 for a wrong option.\n";
+           "Exit status: 0 when the game ends, 1 when it cannot go on (no display or it went\n"
+           "away, a demo that cannot be read or goes wrong, *Break*), 2 for a wrong option,\n"
+           "128 + N when signal N ended it (130 for Ctrl+C in the terminal).\n";
 }
 
 // N of --scale N: a whole number from 1, written as the whole value. How
