@@ -215,3 +215,22 @@ test('a gamepad leaves the map, calibrates and steers', async () => {
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+test('a program that cannot be loaded ends as an error does, with the new-game line', async () => {
+  const page = await session.browser.newPage();
+  await page.setRequestInterception(true);
+  let refuse = true;
+  page.on('request', (request) => {
+    if (refuse && request.url().endsWith('/irrgarten.wasm')) request.respond({ status: 404, body: '' });
+    else request.continue();
+  });
+  await page.goto(session.url);
+  await page.waitForFunction(() => window.irrgarten.state === 'ended');
+  assert.equal(await page.evaluate(() => window.irrgarten.exitStatus), 1);
+  assert.match(await page.$eval('#line', (line) => line.textContent), /lädt nicht.*neues Spiel/);
+  // Once the server has it again, a key starts the game.
+  refuse = false;
+  await pressKey(page, 'x');
+  await page.waitForFunction(() => window.irrgarten.state === 'waiting');
+  await page.close();
+});
