@@ -165,6 +165,26 @@ check_manual() {
     say "man irrgarten shows $(wc -l <"$work/man.txt") lines"
 }
 
+# Each program's --help and its manual page name the same options, and
+# --version names the package's version.
+check_options_documented() {
+    local program help in_help in_manual version
+    version=$(dpkg-deb -f "$deb" Version)
+    for program in irrgarten irrgarten-shot; do
+        help=$("${player_session[@]}" "$program" --help 2>&1) || fail "$program --help: status $?"
+        in_help=$(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
+        in_manual=$(in_root env MANPAGER=cat MANWIDTH=200 man "$program" 2>/dev/null |
+            sed -n '/^OPTIONS/,/^[A-Z]/p' | grep -o -- '--[a-z][a-z-]*' | sort -u)
+        [ -n "$in_help" ] && [ "$in_help" = "$in_manual" ] ||
+            fail "$program: --help names $(words "$in_help"), the manual's OPTIONS $(words "$in_manual")"
+        "${player_session[@]}" "$program" --version 2>&1 | grep -q "$version" ||
+            fail "$program --version does not name $version"
+        say "$program: --help and the manual both name $(words "$in_help")"
+    done
+}
+
+words() { tr '\n' ' ' <<<"$1"; }
+
 # --- playing it there ---
 
 # The player's own session in the system: their account (by number, since
@@ -189,7 +209,6 @@ record_inside() {  # record_inside NAME ANSWERS KEYS
 
 play_from_menu_entry() {
     local entry=$root/usr/share/applications/$app_id.desktop exec_line
-    as_player
     # The desktop's own reading of Exec: the field codes (%f, %U ...) go.
     exec_line=$(sed -n 's/^Exec=//p' "$entry" | sed 's/ *%[a-zA-Z]//g')
     [ -n "$exec_line" ] && [ "${exec_line// /}" = "$exec_line" ] ||
@@ -270,7 +289,9 @@ check_contents
 check_plain_install
 unpack_fresh_system
 install_package
+as_player
 check_manual
+check_options_documented
 play_from_menu_entry
 purge_package
 # The system goes; the pictures and logs stay for a look.
