@@ -112,8 +112,8 @@ void widen(const ScaleAxis& across, const uint32_t* dots, int x0, int x1, uint32
 // --- down: rows copied, widened or blended ---
 
 // out = a and b mixed, weight of b out of 256, as mixColours does for each
-// pixel, four at a time, where they differ. Returns whether any did:
-// vertical neighbours mostly agree (a wall, the sky, a blank line).
+// dot or pixel, four at a time, where they differ. Returns whether any
+// did: vertical neighbours mostly agree (a wall, the sky, a blank line).
 bool mixDots(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, int count) {
     const Bytes16 zero = {};
     const Words8 keep = Words8{} + static_cast<uint16_t>(256 - weight);
@@ -154,6 +154,10 @@ struct RowBuffers {
     uint32_t mixed[largestPictureLength];
     int widenedRow = -1;  // the picture row widened unblended, -1 for a blend
     std::vector<uint32_t> widened;
+    // Where widening costs more than blending: the two picture rows
+    // widened last, and their blend.
+    int wideRow[2] = {-1, -1};
+    std::vector<uint32_t> wide[2], wideMixed;
 };
 
 struct RowJob {
@@ -179,11 +183,39 @@ const uint32_t* dotsOf(RowJob& job, int row) {
     return b.dots[k];
 }
 
-// Window row j, widened in the buffer (kept from the row above when it
-// shows the same).
+// Picture row widened over x0 .. x1 - 1, kept with the one before it.
+const uint32_t* widenedRow(RowJob& job, int row) {
+    RowBuffers& b = job.buffers;
+    for (int k = 0; k < 2; ++k)
+        if (b.wideRow[k] == row) return b.wide[k].data();
+    int k = b.wideRow[0] < b.wideRow[1] ? 0 : 1;
+    b.wide[k].resize(static_cast<size_t>(job.across.windowLength + rowSlack));
+    widen(job.across, dotsOf(job, row) - job.firstDot, job.x0, job.x1, b.wide[k].data());
+    b.wideRow[k] = row;
+    return b.wide[k].data();
+}
+
+// Widening a row of dots costs about what blending three pixels a dot
+// does, more where the dots blend with their neighbours along the row.
+bool widenBeforeBlending(const ScaleAxis& across) {
+    return across.wholeFactor == 0 && across.windowLength < 3 * across.pictureLength;
+}
+
+// Window row j, widened in a buffer. Where the window has many pixels for
+// each dot, a blended row blends its few dots first and is widened after;
+// where it has few (the text screen), each picture row is widened once and
+// a row between two blends the two widened rows.
 const uint32_t* windowRow(RowJob& job, const ScaleAxis& down, int j) {
     RowBuffers& b = job.buffers;
     int row = down.first[j], weight = down.weight[j];
+    if (widenBeforeBlending(job.across)) {
+        const uint32_t* upper = widenedRow(job, row);
+        if (weight == 0) return upper;
+        const uint32_t* lower = widenedRow(job, row + 1);
+        b.wideMixed.resize(static_cast<size_t>(job.across.windowLength));
+        bool differ = mixDots(upper + job.x0, lower + job.x0, weight, b.wideMixed.data() + job.x0, job.x1 - job.x0);
+        return differ ? b.wideMixed.data() : upper;
+    }
     const uint32_t* dots = dotsOf(job, row);
     if (weight != 0 && mixDots(dots, dotsOf(job, row + 1), weight, b.mixed, job.dotCount)) {
         dots = b.mixed;
@@ -285,7 +317,7 @@ void scalePictureInto(const ScaleAxis& across, const ScaleAxis& down, const DotR
     int firstDot = across.first[x0];
     int lastDot = across.first[x1 - 1] + (across.weight[x1 - 1] ? 1 : 0);
     RowJob job{across, x0, x1, firstDot, lastDot - firstDot + 1, showCursor, palette, buffers, {}};
-    buffers.row[0] = buffers.row[1] = buffers.widenedRow = -1;
+    buffers.row[0] = buffers.row[1] = buffers.widenedRow = buffers.wideRow[0] = buffers.wideRow[1] = -1;
     for (int j = rect.y; j < rect.y + rect.height; ++j) {
         auto* out = reinterpret_cast<uint32_t*>(area + static_cast<long>(j) * pitch);
         copyIntoWindow(out + x0, windowRow(job, down, j) + x0, x1 - x0);
