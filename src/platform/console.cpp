@@ -41,6 +41,7 @@ void putCharacter(uint8_t byte) {
 // Rows 1 .. R-1 move up by one; row R stays where it is.
 void scrollUp() {
     int lastScrolled = console.rows - 1;
+    ++console.scrolls;
     if (isTextScreen()) {
         int columns = console.columns;
         std::memmove(console.chars, console.chars + columns, (lastScrolled - 1) * columns);

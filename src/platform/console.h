@@ -18,6 +18,7 @@ struct Console {
     int cursorColumn = 1;
     int color = 7;
     bool lineInputActive = false;  // a line is being typed: hosts show a blinking cursor
+    unsigned scrolls = 0;          // how often rows 1 .. R-1 have moved up so far
     unsigned version = 0;          // bumped on every change of what is on view
 };
 inline Console console;

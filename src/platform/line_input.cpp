@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -128,19 +129,33 @@ std::string plainNumber(const TypedNumber& number) {
 
 // --- the typed line ---
 
-// The cell of the character before the cursor, also when the line wrapped
-// into the row below.
-void eraseLastCharacter() {
-    if (console.cursorColumn > 1) {
-        --console.cursorColumn;
-    } else if (console.cursorRow > 1) {
-        // Kept: wrong after a wrap on the bottom row (it never scrolls); the game never prompts there.
-        --console.cursorRow;
-        console.cursorColumn = console.columns;
-    } else {
-        return;
-    }
-    int cell = cellIndex(console.cursorRow, console.cursorColumn);
+// Where a typed character went: its cell, and how many scrolls the screen
+// had made by then. Rows 1 .. R-1 move up with every later scroll, the
+// bottom row never, so a line typed on the bottom row that wrapped went on
+// in the row above it, not below.
+struct TypedCell {
+    int row, column;
+    unsigned scrolls;
+};
+
+struct TypedLine {
+    std::string text;
+    std::vector<TypedCell> cells;  // one for each character of text
+};
+
+// The cell of the line's last character now, blanked; the cursor goes
+// there. A line is far shorter than the rows that scroll, so that cell is
+// still on the screen; the test only keeps the cursor on it whatever comes.
+void eraseLastCharacter(TypedLine& line) {
+    TypedCell at = line.cells.back();
+    line.cells.pop_back();
+    line.text.pop_back();
+    int row = at.row;
+    if (row < console.rows) row -= static_cast<int>(console.scrolls - at.scrolls);
+    if (row < 1) return;
+    console.cursorRow = row;
+    console.cursorColumn = at.column;
+    int cell = cellIndex(row, at.column);
     console.chars[cell] = ' ';
     console.colors[cell] = static_cast<uint8_t>(console.color);
     markDisplayChanged();
@@ -148,14 +163,15 @@ void eraseLastCharacter() {
 
 // A tab stays in the line as typed (the number reader skips it) but shows
 // as a blank.
-void typeCharacter(std::string& line, char c) {
-    if (static_cast<int>(line.size()) >= maxLineLength) return;
-    line += c;
+void typeCharacter(TypedLine& line, char c) {
+    if (static_cast<int>(line.text.size()) >= maxLineLength) return;
+    line.text += c;
+    line.cells.push_back({console.cursorRow, console.cursorColumn, console.scrolls});
     printText(std::string(1, c == keyTab ? ' ' : c), false);
 }
 
 std::string readLine() {
-    std::string line;
+    TypedLine line;
     console.lineInputActive = true;
     markDisplayChanged();
     for (;;) {
@@ -166,17 +182,14 @@ std::string readLine() {
         if (c == keyBreak) breakProgram();
         if (c == keyEnter) break;
         if (c == keyBackspace) {
-            if (!line.empty()) {
-                line.pop_back();
-                eraseLastCharacter();
-            }
+            if (!line.text.empty()) eraseLastCharacter(line);
         } else if (c == keyTab || static_cast<uint8_t>(c) >= 32) {
             typeCharacter(line, c);
         }
     }
     console.lineInputActive = false;
     printText("", true);
-    return line;
+    return line.text;
 }
 
 ReadResult readValue(std::string_view line, InputKind kind, InputValue& value) {

@@ -268,6 +268,24 @@ TEST_F(LineInput, BackspaceCrossesTheWrapAfterAScroll) {
     EXPECT_EQ(screenRowText(24), "");
 }
 
+// The bottom row never scrolls: a line typed there goes on in the row
+// above it, and Backspace comes back down to the bottom row's last column.
+TEST_F(LineInput, BackspaceCrossesTheWrapOnTheBottomRow) {
+    locate(23, 1);
+    printText("Zeile 23", false);
+    locate(25, 1);
+    std::string prompt(76, 'P');
+    typeKeys({"a", "b", "c", "\b", "\b", "x", "y", "\b", "\r"});
+    EXPECT_EQ(ask(prompt.c_str(), InputKind::Text).text, "ax");
+    // "b" and "x" in the last column each scrolled the rows above, and so
+    // did Enter: row 23 went up to row 20.
+    EXPECT_EQ(screenRowText(25), prompt + "? ax");
+    EXPECT_EQ(screenRowText(20), "Zeile 23");
+    for (int row = 21; row <= 24; ++row) EXPECT_EQ(screenRowText(row), "") << row;
+    EXPECT_EQ(cursorRow(), 24);
+    EXPECT_EQ(cursorColumn(), 1);
+}
+
 TEST_F(LineInput, LineHoldsAtMost255Characters) {
     std::vector<std::string> keys(300, "a");
     keys.push_back("\r");
