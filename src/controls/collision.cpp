@@ -43,17 +43,31 @@ void clampX() {
     }
 }
 
+// Kept: the clamp asks only the walls of the frame-start cell, so a short
+// diagonal step across two open faces at once passes the post between them
+// into the diagonal neighbour. Above the top row and below the bottom one,
+// though, that neighbour is the border beside the entrance or the exit: the
+// posts of row 0 would never let the camera out of it again, and out below
+// the walk would end through a wall. There the border holds the step as a
+// present segment would.
+bool intoTheBorderBesideAnOpening() {
+    const bool outside = camera.y < 0.0f || camera.y >= static_cast<float>(settings.m);
+    return outside && std::floor(camera.x) + 1.0f != static_cast<float>(cameraCell.cellX);
+}
+
 // The low side of row 0 would be hWall row -1: skipped, since wherever it
 // could hold the camera (y below -0.85) the entrance rule resets y anyway.
 void clampY() {
     const CameraCell& k = cameraCell;
     const float cell = static_cast<float>(k.cellY);
     const float dy = cell - camera.y;
+    const bool border = intoTheBorderBesideAnOpening();
     if (dy > viewConstants.wallClearanceFar) {
-        if (k.cellY > 0 && (k.inStripX || present(maze.hWall, k.cellX, k.cellY - 1)))
+        if (k.cellY > 0 && (k.inStripX || border || present(maze.hWall, k.cellX, k.cellY - 1)))
             camera.y = cell - viewConstants.wallClearanceFar;
     } else if (dy < viewConstants.wallClearanceNear) {
-        if (k.inStripX || present(maze.hWall, k.cellX, k.cellY)) camera.y = cell - viewConstants.wallClearanceNear;
+        if (k.inStripX || border || present(maze.hWall, k.cellX, k.cellY))
+            camera.y = cell - viewConstants.wallClearanceNear;
     }
 }
 

@@ -115,6 +115,45 @@ TEST_F(Collision, DiagonalStepIntoAPostIsCorrectedNextFrame) {
     }
 }
 
+// A short diagonal step from the entrance or exit cell across its open side
+// and its opening at once would pass the post into the border beside the
+// opening: there it is held at the row's face like any present segment.
+// Above the entrance the camera would be caught for good, below the exit
+// the walk would end through the wall.
+TEST_F(Collision, DiagonalStepBesideAnOpeningStaysOutOfTheBorder) {
+    struct Case {
+        const char* what;
+        int openRightOf, row;
+        float x, y, heading;
+        float wantY;
+    };
+    const Case cases[] = {
+        {"up and left out of the entrance cell", 1, 1, 1.1f, 0.05f, 225, 1.0f - 0.85f},
+        {"up and right out of the entrance cell", 2, 1, 1.8f, 0.05f, 315, 1.0f - 0.85f},
+        {"down and left out of the exit cell", 2, 3, 2.1f, 2.8f, 135, 3.0f - 0.3f},
+        {"down and right out of the exit cell", 3, 3, 2.8f, 2.8f, 45, 3.0f - 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        openRight(c.openRightOf, c.row);
+        place(c.x, c.y, c.heading);
+        camera.stepSize = 0.745f;  // nine Page Ups: shorter than a floor
+        const float wantX = c.x + camera.stepSize * camera.cosHeading;
+        EXPECT_FALSE(frame(up));
+        EXPECT_EQ(camera.x, wantX);
+        EXPECT_EQ(camera.y, c.wantY);
+        EXPECT_EQ(frameState.pendingMessage, "");
+        // Free to walk on: along the row to the far wall of the cell beside.
+        const bool movedLeft = wantX < c.x;
+        place(camera.x, camera.y, movedLeft ? 180.0f : 0.0f);
+        camera.stepSize = 0.1f;
+        frames(up, 25);
+        const float farWall = static_cast<float>(c.openRightOf);
+        EXPECT_EQ(camera.x, movedLeft ? farWall - 0.85f : farWall + 1.0f - 0.3f);
+    }
+}
+
 // --- the entrance ---
 
 TEST_F(Collision, EntranceRule) {
