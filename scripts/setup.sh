@@ -34,6 +34,8 @@ test)
               xvfb xauth xfonts-base xdotool faketime libfaketime x11-apps x11-utils imagemagick
               libgl1-mesa-dri
               $web_packages chromium jwm"
+    # The fuzz targets: clang with libFuzzer and its sanitizer runtimes.
+    packages="$packages clang libclang-rt-14-dev"
     # The browser tests' packages come from npm, which some Node
     # installations bring along.
     command -v npm >/dev/null 2>&1 || packages="$packages npm"

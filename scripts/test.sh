@@ -15,6 +15,10 @@ build-sanitize/test_maze --gtest_brief=1
 build-sanitize/test_controls --gtest_brief=1
 build-sanitize/test_platform --gtest_brief=1 --gtest_filter='DemoFile.*'
 
+echo "== fuzz targets for 20 s each, and 300000 random keys, under the sanitizers (clang)"
+scripts/fuzz.sh 20
+build-fuzz/irrgarten-soak 300000
+
 echo "== the real game in a real X server"
 tests/window/run.sh build
 echo "== the same, drawn through an OpenGL renderer (Mesa's llvmpipe), and both ways' pictures compared"

@@ -1,0 +1,139 @@
+// Shared by the fuzz targets and the soak: a fresh program on the scripted
+// host, the keys a player can type, and where the camera may stand.
+#pragma once
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "controls/joystick_calibration.h"
+#include "controls/joystick_steering.h"
+#include "controls/keyboard_controls.h"
+#include "fuzz/fuzz_check.h"
+#include "host/headless/headless_host.h"
+#include "maze/game_settings.h"
+#include "maze/maze_grid.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "view/view.h"
+
+namespace fuzz {
+
+// --- a fresh program ---
+
+// The text screen on view, for a report.
+inline std::string screenText() {
+    if (console.kind != ScreenKind::Text) return "";
+    std::string text = "the screen, cursor at row " + std::to_string(console.cursorRow) + ", column " +
+                       std::to_string(console.cursorColumn) + ":\n";
+    for (int row = 1; row <= console.rows; ++row) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%2d|", row);
+        text += number + cp437ToUtf8(screenRow(row)) + "|\n";
+    }
+    return text;
+}
+
+// Every module's state as a program finds it at its start. One process runs
+// many programs here, and none may see what the last one left behind (a
+// message still pending after an Esc at the entrance, say).
+inline void freshProgram() {
+    headlessReset();
+    settings = GameSettings{};
+    maze = MazeGrid{};
+    pathStack = PathStack{};
+    camera = Camera{};
+    cameraCell = CameraCell{};
+    viewConstants = ViewConstants{};
+    frameState = FrameState{};
+    lastKey.clear();
+    joystickCalibration = JoystickCalibration{};
+    frameTimer = FrameTimer{};
+    frameTime = 0;
+    describeScene = screenText;
+}
+
+// --- keys ---
+
+inline const std::string up = extendedKey(scan::up), down = extendedKey(scan::down),
+                         left = extendedKey(scan::left), right = extendedKey(scan::right),
+                         ctrlLeft = extendedKey(scan::ctrlLeft), ctrlRight = extendedKey(scan::ctrlRight),
+                         pageUp = extendedKey(scan::pageUp), pageDown = extendedKey(scan::pageDown);
+inline const std::string esc = "\x1b", enter = "\r", backspace = "\b", tab = "\t", ctrlC = "\x03";
+
+// The keys the game reacts to somewhere: the walk's table, the line
+// editor's, and the keys that end things.
+inline const std::string namedKeys[] = {up,  down, left, right, ctrlLeft,  ctrlRight, pageUp, pageDown, "E", "e",
+                                        "O", "o",  esc,  enter, backspace, tab,       ctrlC,  " ",      "1", "."};
+constexpr int namedKeyCount = sizeof namedKeys / sizeof namedKeys[0];
+
+// --- the camera ---
+
+// Why the camera may not stand where it stands, or nullptr. Wherever a
+// frame begins it is finite, on a floor of the maze or in an opening of a
+// wall, never in a present segment nor in a junction post (but see
+// FrameStarts); above the maze only in the entrance's opening, below it
+// (the walk is over) only beyond the exit's.
+inline const char* cameraFault(bool postAllowed = false) {
+    const Camera& c = camera;
+    if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.heading) || !std::isfinite(c.cosHeading) ||
+        !std::isfinite(c.sinHeading))
+        return "a camera value is not finite";
+    if (std::isnan(c.stepSize) || std::isnan(c.turnStep)) return "the step size is not a number";
+    const int n = maze.n, m = maze.m;
+    if (c.x < -1.0f || c.x > static_cast<float>(n + 1) || c.y < -1.0f || c.y > static_cast<float>(m + 1))
+        return "the camera is far outside the maze";
+    const int cellX = static_cast<int>(std::floor(c.x)) + 1;
+    const int cellY = static_cast<int>(std::floor(c.y)) + 1;
+    const bool stripX = static_cast<float>(cellX) - c.x < wallThickness;
+    const bool stripY = static_cast<float>(cellY) - c.y < wallThickness;
+    // The post at an opening's high side belongs to the opening's column.
+    if (c.y >= static_cast<float>(m)) {
+        if (cellX != maze.exitColumn) return "out through the bottom border beside the exit";
+        return !stripX || postAllowed ? nullptr : "out through the post beside the exit";
+    }
+    if (cellX < 1 || cellX > n) return "beyond a side border";
+    if (cellY < 1) {
+        if (!stripY) return "above the maze, beyond the entrance's opening";
+        if (cellX != maze.entranceColumn) return "in the top border beside the entrance";
+        return !stripX || postAllowed ? nullptr : "in the post beside the entrance";
+    }
+    if (stripX && stripY) return postAllowed ? nullptr : "in a junction post";
+    if (stripX && maze.vWall(cellX, cellY) != wallOpen) return "in a wall segment between two columns";
+    if (stripY && maze.hWall(cellX, cellY) != wallOpen) return "in a wall segment between two rows";
+    return nullptr;
+}
+
+// The frame starts of one walk, in order. Kept from the game: the clamp
+// knows only the strip flags of the frame-start cell, so a short diagonal
+// step from a floor across two open faces at once ends inside the junction
+// post between them, and only the next frame puts the camera out. A post
+// is therefore allowed right after a frame that began on a floor and moved
+// less than a floor's width, never twice in a row.
+struct FrameStarts {
+    bool any = false;
+    float x = 0, y = 0;
+    bool onFloor = false;  // outside both strips
+
+    const char* check() {
+        const float cx = camera.x, cy = camera.y;
+        const bool shortMove = std::fabs(cx - x) < cellInterior && std::fabs(cy - y) < cellInterior;
+        const char* fault = cameraFault(any && onFloor && shortMove);
+        any = true;
+        x = cx;
+        y = cy;
+        onFloor = std::isfinite(cx) && std::isfinite(cy) &&
+                  static_cast<float>(std::floor(cx) + 1.0f) - cx >= wallThickness &&
+                  static_cast<float>(std::floor(cy) + 1.0f) - cy >= wallThickness;
+        return fault;
+    }
+};
+
+inline std::string cameraText() {
+    char text[160];
+    std::snprintf(text, sizeof text, "camera (%.9g, %.9g) heading %.9g step %.9g in a %d x %d maze", camera.x,
+                  camera.y, camera.heading, camera.stepSize, maze.n, maze.m);
+    return text;
+}
+
+}  // namespace fuzz
