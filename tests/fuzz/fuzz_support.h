@@ -71,10 +71,10 @@ constexpr int namedKeyCount = sizeof namedKeys / sizeof namedKeys[0];
 
 // Why the camera may not stand where it stands, or nullptr. Wherever a
 // frame begins it is finite, on a floor of the maze or in an opening of a
-// wall, never in a present segment nor in a junction post (but see
-// FrameStarts); above the maze only in the entrance's opening, below it
-// (the walk is over) only beyond the exit's.
-inline const char* cameraFault(bool postAllowed = false) {
+// wall, never in a present segment nor in a junction post (unless unseen,
+// see FrameStarts); above the maze only in the entrance's column, below it
+// (the walk is over) only in the exit's.
+inline const char* cameraFault(bool unseen = false) {
     const Camera& c = camera;
     if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.heading) || !std::isfinite(c.cosHeading) ||
         !std::isfinite(c.sinHeading))
@@ -90,41 +90,53 @@ inline const char* cameraFault(bool postAllowed = false) {
     // The post at an opening's high side belongs to the opening's column.
     if (c.y >= static_cast<float>(m)) {
         if (cellX != maze.exitColumn) return "out through the bottom border beside the exit";
-        return !stripX || postAllowed ? nullptr : "out through the post beside the exit";
+        return !stripX || unseen ? nullptr : "out through the post beside the exit";
     }
     if (cellX < 1 || cellX > n) return "beyond a side border";
     if (cellY < 1) {
         if (!stripY) return "above the maze, beyond the entrance's opening";
         if (cellX != maze.entranceColumn) return "in the top border beside the entrance";
-        return !stripX || postAllowed ? nullptr : "in the post beside the entrance";
+        return !stripX || unseen ? nullptr : "in the post beside the entrance";
     }
-    if (stripX && stripY) return postAllowed ? nullptr : "in a junction post";
+    if (unseen) return nullptr;
+    if (stripX && stripY) return "in a junction post";
     if (stripX && maze.vWall(cellX, cellY) != wallOpen) return "in a wall segment between two columns";
     if (stripY && maze.hWall(cellX, cellY) != wallOpen) return "in a wall segment between two rows";
     return nullptr;
 }
 
 // The frame starts of one walk, in order. Kept from the game: the clamp
-// knows only the strip flags of the frame-start cell, so a short diagonal
-// step from a floor across two open faces at once ends inside the junction
-// post between them, and only the next frame puts the camera out. A post
-// is therefore allowed right after a frame that began on a floor and moved
-// less than a floor's width, never twice in a row.
+// knows only the walls and strip flags of the cell the frame began in, so
+// a short step from a floor that ends in another cell, or in the post at
+// its own cell's corner, can end inside a segment or post it never asked
+// about, and only the next frame's clamp puts the camera out. Such a place
+// is unseen and allowed once, right after a frame that began on a floor
+// and moved less than a floor's width; never twice in a row, and never in
+// the border around the maze.
 struct FrameStarts {
     bool any = false;
     float x = 0, y = 0;
     bool onFloor = false;  // outside both strips
 
+    // The frame start before this one, for a report.
+    std::string before() const {
+        char text[96];
+        std::snprintf(text, sizeof text, " (the frame before began at (%.9g, %.9g))", x, y);
+        return any ? text : "";
+    }
+
     const char* check() {
         const float cx = camera.x, cy = camera.y;
         const bool shortMove = std::fabs(cx - x) < cellInterior && std::fabs(cy - y) < cellInterior;
-        const char* fault = cameraFault(any && onFloor && shortMove);
+        const bool stripX = static_cast<float>(std::floor(cx) + 1.0f) - cx < wallThickness;
+        const bool stripY = static_cast<float>(std::floor(cy) + 1.0f) - cy < wallThickness;
+        const bool otherCell = std::floor(cx) != std::floor(x) || std::floor(cy) != std::floor(y);
+        const bool unseen = any && onFloor && shortMove && (otherCell || (stripX && stripY));
+        const char* fault = cameraFault(unseen);
         any = true;
         x = cx;
         y = cy;
-        onFloor = std::isfinite(cx) && std::isfinite(cy) &&
-                  static_cast<float>(std::floor(cx) + 1.0f) - cx >= wallThickness &&
-                  static_cast<float>(std::floor(cy) + 1.0f) - cy >= wallThickness;
+        onFloor = std::isfinite(cx) && std::isfinite(cy) && !stripX && !stripY;
         return fault;
     }
 };

@@ -99,9 +99,12 @@ void onWait() {
     }
 }
 
-// Every poll takes one event, so that the stick moves while the steering
-// runs without waiting; with the input used up the run stops.
+// On the graphics screen every poll takes one event, so that the stick
+// moves while the calibration and the steering run without waiting; with
+// the input used up the run stops. The text screens take their events at
+// the waits, so that the map's warm-up reads of the stick cost no input.
 void onPoll() {
+    if (console.kind != ScreenKind::Graphics) return;
     if (nextEvent() == Event::usedUp) hostWaitEvents();
 }
 
@@ -112,7 +115,8 @@ void onPoll() {
 void onScreenChange() {
     if (console.kind != ScreenKind::Graphics || frameState.drawPage == checkedPage) return;
     checkedPage = frameState.drawPage;
-    if (const char* fault = frameStarts.check()) fuzz::fail(std::string(fault) + ": " + fuzz::cameraText());
+    std::string before = frameStarts.before();
+    if (const char* fault = frameStarts.check()) fuzz::fail(std::string(fault) + ": " + fuzz::cameraText() + before);
 }
 
 bool screenShows(const std::string& text) {
