@@ -1,14 +1,16 @@
-// The window host's key mapping under arbitrary key events (any key code,
-// scan code and modifiers) and arbitrary typed text: every key text it
-// gives is one the game can take, one byte that is not NUL or NUL and a scan
-// code, and text typed in characters of code page 437 comes back as exactly
-// those bytes.
+// The hosts' key mapping under arbitrary key presses, as SDL reports them
+// (any key code, scan code and modifiers) and as any host names them, and
+// under arbitrary typed text: every key text it gives is one the game can
+// take, one byte that is not NUL or NUL and a scan code, the fullscreen
+// toggle gives none, and text typed in characters of code page 437 comes
+// back as exactly those bytes.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "host/common/input_mapping.h"
 #include "host/sdl/sdl_host_internal.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -50,6 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     key.keysym.scancode = static_cast<SDL_Scancode>(in.ConsumeIntegralInRange(0, SDL_NUM_SCANCODES - 1));
     key.keysym.mod = in.ConsumeIntegral<uint16_t>();
     checkKeyText(sdlKeyText(key));
+
+    // A press as a host names it, the key beyond the named ones included.
+    KeyPress press;
+    press.key = static_cast<HostKey>(in.ConsumeIntegralInRange(-1, static_cast<int>(HostKey::KeypadEnter) + 1));
+    press.letter = in.ConsumeIntegral<char>();
+    press.ctrl = in.ConsumeBool();
+    press.alt = in.ConsumeBool();
+    press.numLock = in.ConsumeBool();
+    std::string text = keyTextOf(press);
+    checkKeyText(text);
+    if (isFullscreenToggle(press) && !text.empty()) fuzz::fail("the fullscreen toggle gave the game a key");
 
     // Typed text as SDL hands it over, NUL-terminated and not necessarily
     // well-formed UTF-8.
