@@ -2,10 +2,11 @@
 # Builds the fuzz targets and the key soak with clang under the address and
 # undefined-behaviour sanitizers (in build-fuzz), then runs every fuzz
 # target at the same time for SECONDS seconds each (60 unless given), each
-# from its committed seeds in tests/fuzz/corpus/NAME and with the libFuzzer
-# flags in tests/fuzz/NAME.options, if there are any. A crash, a sanitizer
-# report or a hang fails the run; the input that caused it is kept in
-# build-fuzz/findings/NAME/ (run the target on that file to see it again).
+# from its committed seeds in tests/fuzz/corpus/NAME, with the libFuzzer
+# flags in tests/fuzz/NAME.options if there is one (lines of # are
+# comments). A crash, a sanitizer report or a hang fails the run; the input
+# that caused it is kept in build-fuzz/findings/NAME/ (run the target on
+# that file to see it again).
 #   scripts/fuzz.sh [SECONDS]
 # IRRGARTEN_FUZZ_WORKERS=K runs K processes per target on one corpus.
 set -eu
@@ -29,7 +30,7 @@ for program in build-fuzz/fuzz-*; do
     seeds=tests/fuzz/corpus/$name
     mkdir -p "build-fuzz/corpus/$name" "build-fuzz/findings/$name" build-fuzz/logs "$seeds"
     flags=""
-    [ -f "tests/fuzz/$name.options" ] && flags=$(cat "tests/fuzz/$name.options")
+    [ -f "tests/fuzz/$name.options" ] && flags=$(grep -v "^#" "tests/fuzz/$name.options")
     worker=1
     while [ "$worker" -le "$workers" ]; do
         # shellcheck disable=SC2086
