@@ -51,9 +51,11 @@ void checkCursor() {
                    std::to_string(console.cursorColumn));
 }
 
-// Every character of the line still shows in its cell.
-void checkLineShown() {
-    for (const Placed& p : typing.line) {
+// The characters of the line from the first one given on still show in
+// their cells.
+void checkLineShown(size_t first = 0) {
+    for (size_t i = first; i < typing.line.size(); ++i) {
+        const Placed& p = typing.line[i];
         int row = rowNow(p);
         if (row < 1) continue;
         uint8_t shown = console.chars[cellIndex(row, p.column)];
@@ -117,8 +119,9 @@ void onWait() {
                 !screenRow(console.cursorRow - 1).starts_with("Hit any key to return to system"))
                 fuzz::fail("Break does not say so");
         } else {
+            // The key's own cell now; the whole line before Enter takes it.
             applyToModel(typing.lastKey, rowBefore, columnBefore, scrollsBefore);
-            checkLineShown();
+            checkLineShown(typing.line.empty() ? 0 : typing.line.size() - 1);
         }
     }
     typing.lastKey.clear();
@@ -131,6 +134,7 @@ void onWait() {
     if (key == fuzz::enter) {
         // The line ends: a new prompt may follow, and the model starts again
         // from nothing.
+        checkLineShown();
         typing.entered = lineText();
         typing.line.clear();
     } else if (key == fuzz::ctrlC && !typing.expectBreak) {
@@ -220,7 +224,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InputValue value;
     RunResult run = headlessRun([&] { value = inputValue(prompt, typing.kind); });
     checkCursor();
-    if (run.starved) return 0;
+    if (run.starved) {
+        if (!typing.expectBreak) checkLineShown();
+        return 0;
+    }
     if (run.status == 1) {
         if (!typing.expectBreak) fuzz::fail("the program stopped without Ctrl+C");
         return 0;
