@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/game_flow.h"
 #include "controls/joystick_calibration.h"
 #include "controls/joystick_steering.h"
@@ -32,7 +34,13 @@ namespace {
 
 // --- files ---
 
-std::string tempPath(const std::string& name) { return (std::filesystem::path(testing::TempDir()) / name).string(); }
+// A folder of this process's own: test programs of other builds on the
+// same machine write files of the same names at the same time.
+std::string tempPath(const std::string& name) {
+    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("irrgarten-demo-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
 std::string committed(const std::string& name) { return std::string(IRR_TEST_DATA) + "/app/demos/" + name; }
 
 std::string readFile(const std::string& path) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "host/headless/headless_host.h"
 #include "platform/clock_random.h"
 #include "platform/demo.h"
@@ -90,7 +92,9 @@ std::vector<int> askAll(const std::vector<Ask>& asks, bool recording) {
 
 TEST(DemoRecording, EveryAnswerComesBackInOrderWhateverTheRhythm) {
     std::vector<Ask> asks = rhythmicQuestions();
-    std::string path = (std::filesystem::path(testing::TempDir()) / "rhythm.demo").string();
+    // A name of this process's own: other builds' tests run at the same time.
+    std::string path =
+        (std::filesystem::path(testing::TempDir()) / ("irrgarten-rhythm-" + std::to_string(getpid()) + ".demo")).string();
 
     headlessReset();
     headless.onWait = [] {};  // the waits find nothing new
