@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -187,10 +188,18 @@ BENCHMARK(BM_PresentTurningFrame) WINDOW_SIZES->Unit(benchmark::kMicrosecond);
 void atThePrompt() {
     startHost(1280, 960);
     setTextMode(80, 25);
-    for (int row = 1; row < 24; ++row) printText("Breite n? 5", true);
+    // Rows that differ, so that a scroll changes every row it moves.
+    for (int row = 1; row < 24; ++row) printText("Breite n? " + std::to_string(row * 37), true);
     console.lineInputActive = true;
     sdl.mustRedraw = true;
     sdlPresentNow();
+}
+
+// The window pixels the last showing sent.
+double sentPixels() {
+    double pixels = 0;
+    for (const SDL_Rect& r : sdl.sent) pixels += static_cast<double>(r.w) * r.h;
+    return pixels;
 }
 
 void BM_CursorBlink(benchmark::State& state) {
@@ -200,7 +209,7 @@ void BM_CursorBlink(benchmark::State& state) {
         lit = !lit;
         sdlCpuPresent(lit);
     }
-    state.counters["sent_pixels"] = static_cast<double>(sdl.sent.empty() ? 0 : sdl.sent[0].w * sdl.sent[0].h);
+    state.counters["sent_pixels"] = sentPixels();
 }
 BENCHMARK(BM_CursorBlink)->Unit(benchmark::kMicrosecond);
 
@@ -211,15 +220,18 @@ void BM_TypedCharacter(benchmark::State& state) {
         printText("7", false);
         sdlCpuPresent(true);
     }
+    state.counters["sent_pixels"] = sentPixels();
 }
 BENCHMARK(BM_TypedCharacter)->Unit(benchmark::kMicrosecond);
 
 void BM_Scroll(benchmark::State& state) {
     atThePrompt();
+    int line = 0;
     for (auto _ : state) {
-        printText("Redo from start", true);
+        printText("Redo from start " + std::to_string(++line), true);
         sdlCpuPresent(false);
     }
+    state.counters["sent_pixels"] = sentPixels();
 }
 BENCHMARK(BM_Scroll)->Unit(benchmark::kMicrosecond);
 
