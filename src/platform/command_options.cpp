@@ -6,21 +6,21 @@
 
 namespace {
 
-const OptionSpec* byName(std::string_view name, std::span<const OptionSpec> table) {
-    for (const OptionSpec& spec : table)
-        if (name == spec.name) return &spec;
+const OptionEntry* byName(std::string_view name, std::span<const OptionEntry> table) {
+    for (const OptionEntry& entry : table)
+        if (name == entry.name) return &entry;
     return nullptr;
 }
 
-const OptionSpec* byLetter(char letter, std::span<const OptionSpec> table) {
-    for (const OptionSpec& spec : table)
-        if (spec.letter != 0 && letter == spec.letter) return &spec;
+const OptionEntry* byLetter(char letter, std::span<const OptionEntry> table) {
+    for (const OptionEntry& entry : table)
+        if (entry.letter != 0 && letter == entry.letter) return &entry;
     return nullptr;
 }
 
 // The option word argv[i] names, its written form, and an attached value
 // (--name=VALUE) if there is one.
-const OptionSpec* lookUp(std::string_view word, std::span<const OptionSpec> table, std::string& written,
+const OptionEntry* lookUp(std::string_view word, std::span<const OptionEntry> table, std::string& written,
                          std::string& attached, bool& hasAttached) {
     hasAttached = false;
     if (word.size() > 2 && word.starts_with("--")) {
@@ -42,7 +42,7 @@ const OptionSpec* lookUp(std::string_view word, std::span<const OptionSpec> tabl
 
 // --- scanning ---
 
-OptionScan scanOptions(int argc, const char* const* argv, std::span<const OptionSpec> table) {
+OptionScan scanOptions(int argc, const char* const* argv, std::span<const OptionEntry> table) {
     OptionScan scan;
     for (int i = 1; i < argc; ++i) {
         std::string_view word = argv[i] ? argv[i] : "";
@@ -58,13 +58,13 @@ OptionScan scanOptions(int argc, const char* const* argv, std::span<const Option
         }
         std::string written, attached;
         bool hasAttached = false;
-        const OptionSpec* spec = lookUp(word, table, written, attached, hasAttached);
-        if (!spec) {
+        const OptionEntry* entry = lookUp(word, table, written, attached, hasAttached);
+        if (!entry) {
             scan.problem = "unknown option " + quotedWord(written);
             return scan;
         }
-        GivenOption given{spec->id, written, {}};
-        if (!spec->valueName) {
+        GivenOption given{entry->id, written, {}};
+        if (!entry->valueName) {
             if (hasAttached) {
                 scan.problem = "option " + quotedWord(written) + " takes no value";
                 return scan;
@@ -74,7 +74,7 @@ OptionScan scanOptions(int argc, const char* const* argv, std::span<const Option
         } else if (i + 1 < argc && argv[i + 1]) {
             given.value = argv[++i];
         } else {
-            scan.problem = "option " + quotedWord(written) + " needs a value " + spec->valueName;
+            scan.problem = "option " + quotedWord(written) + " needs a value " + entry->valueName;
             return scan;
         }
         scan.given.push_back(std::move(given));
@@ -84,19 +84,19 @@ OptionScan scanOptions(int argc, const char* const* argv, std::span<const Option
 
 // --- messages ---
 
-std::string optionHelpLines(std::span<const OptionSpec> table) {
-    auto form = [](const OptionSpec& spec) {
-        std::string text = spec.letter ? std::string("-") + spec.letter + ", " : "    ";
-        text += std::string("--") + spec.name;
-        if (spec.valueName) text += std::string(" ") + spec.valueName;
+std::string optionHelpLines(std::span<const OptionEntry> table) {
+    auto form = [](const OptionEntry& entry) {
+        std::string text = entry.letter ? std::string("-") + entry.letter + ", " : "    ";
+        text += std::string("--") + entry.name;
+        if (entry.valueName) text += std::string(" ") + entry.valueName;
         return text;
     };
     size_t widest = 0;
-    for (const OptionSpec& spec : table) widest = std::max(widest, form(spec).size());
+    for (const OptionEntry& entry : table) widest = std::max(widest, form(entry).size());
     std::string lines;
-    for (const OptionSpec& spec : table) {
-        std::string text = form(spec);
-        lines += "  " + text + std::string(widest - text.size() + 2, ' ') + spec.help + "\n";
+    for (const OptionEntry& entry : table) {
+        std::string text = form(entry);
+        lines += "  " + text + std::string(widest - text.size() + 2, ' ') + entry.help + "\n";
     }
     return lines;
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 // One row of a program's table of options.
-struct OptionSpec {
+struct OptionEntry {
     int id;                 // the program's own number for the option
     const char* name;       // long form without its dashes: "scale"
     char letter;            // short form, or 0 for none
@@ -32,10 +32,10 @@ struct OptionScan {
 // Called by each program's parser with its table. Stops at the first
 // problem: an unknown option, a missing or unexpected value, a word that is
 // no option (no program of the game takes operands).
-OptionScan scanOptions(int argc, const char* const* argv, std::span<const OptionSpec> table);
+OptionScan scanOptions(int argc, const char* const* argv, std::span<const OptionEntry> table);
 
 // Called by the programs' --help: one aligned line for each option.
-std::string optionHelpLines(std::span<const OptionSpec> table);
+std::string optionHelpLines(std::span<const OptionEntry> table);
 
 // A word from the command line (or a file) fit for a one-line message:
 // in quotes, bytes outside printable ASCII as \xNN, cut after 40 bytes.
@@ -60,7 +60,7 @@ EarlyExit wrongOptionExit(std::string_view program, std::string_view problem, st
 struct ProgramOptions {
     const char* program;             // "irrgarten", for the messages
     const char* usage;               // the one-line usage hint
-    std::span<const OptionSpec> table;
+    std::span<const OptionEntry> table;
     int helpId, versionId;           // the table's --help and --version
     std::string (*helpText)();       // all that --help shows
 };

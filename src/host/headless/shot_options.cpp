@@ -16,7 +16,7 @@ enum OptionId {
     recordOption, demoOption, timedemoOption,
 };
 
-constexpr std::array<OptionSpec, 9> optionTable{{
+constexpr std::array<OptionEntry, 9> optionTable{{
     {helpOption, "help", 'h', nullptr, "show this help and leave"},
     {versionOption, "version", 'V', nullptr, "show the name and version and leave"},
     {clockOption, "clock", 0, "SECONDS", "the frozen time of day, 0 to below 86400 (it chooses the maze)"},

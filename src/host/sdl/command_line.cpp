@@ -14,7 +14,7 @@ enum OptionId {
     recordOption, playOption, timedemoOption,
 };
 
-constexpr std::array<OptionSpec, 8> optionTable{{
+constexpr std::array<OptionEntry, 8> optionTable{{
     {helpOption, "help", 'h', nullptr, "show this help and leave"},
     {versionOption, "version", 'V', nullptr, "show the name and version and leave"},
     {fullscreenOption, "fullscreen", 0, nullptr, "start in fullscreen"},
