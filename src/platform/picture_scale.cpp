@@ -51,6 +51,7 @@ void findSpans(ScaleAxis& axis) {
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 typedef uint16_t Words8 __attribute__((vector_size(16)));
 
+typedef uint32_t Longs4 __attribute__((vector_size(16)));
 typedef uint32_t Longs8 __attribute__((vector_size(32)));
 
 // Pixels x .. x + count - 1 of colour, in stores of eight that may run on
@@ -66,10 +67,44 @@ uint32_t pixelFromDots(const ScaleAxis& across, const uint32_t* dots, int x) {
     return weight == 0 || pair[0] == pair[1] ? pair[0] : mixColours(pair[0], pair[1], weight);
 }
 
+// Four dots make factor vectors of four pixels: lane l of vector j shows
+// dot (4j + l) / factor.
+template <int factor>
+void repeatFour(Longs4 v, Longs4 (&parts)[factor]);
+template <>
+void repeatFour<2>(Longs4 v, Longs4 (&parts)[2]) {
+    parts[0] = __builtin_shufflevector(v, v, 0, 0, 1, 1);
+    parts[1] = __builtin_shufflevector(v, v, 2, 2, 3, 3);
+}
+template <>
+void repeatFour<3>(Longs4 v, Longs4 (&parts)[3]) {
+    parts[0] = __builtin_shufflevector(v, v, 0, 0, 0, 1);
+    parts[1] = __builtin_shufflevector(v, v, 1, 1, 2, 2);
+    parts[2] = __builtin_shufflevector(v, v, 2, 3, 3, 3);
+}
+template <>
+void repeatFour<4>(Longs4 v, Longs4 (&parts)[4]) {
+    parts[0] = __builtin_shufflevector(v, v, 0, 0, 0, 0);
+    parts[1] = __builtin_shufflevector(v, v, 1, 1, 1, 1);
+    parts[2] = __builtin_shufflevector(v, v, 2, 2, 2, 2);
+    parts[3] = __builtin_shufflevector(v, v, 3, 3, 3, 3);
+}
+
+// Four dots at a time, and the last few one by one, so that nothing is
+// read or written past the dots asked for.
 template <int factor>
 void repeatDots(const uint32_t* dots, int d0, int d1, uint32_t* out) {
-    for (int d = d0; d < d1; ++d)
-        for (int k = 0; k < factor; ++k) out[d * factor + k] = dots[d];
+    int d = d0;
+    for (; d + 4 <= d1; d += 4) {
+        Longs4 four, parts[factor];
+        std::memcpy(&four, dots + d, sizeof four);
+        repeatFour<factor>(four, parts);
+        std::memcpy(out + d * factor, parts, sizeof parts);
+    }
+    for (; d < d1; ++d) {
+        uint32_t colour = dots[d];
+        for (int k = 0; k < factor; ++k) out[d * factor + k] = colour;
+    }
 }
 
 // At a whole scale every dot is a block of factor pixels, nothing blended.
