@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
+#include "platform/page_rows.h"
 
 // The standard 16 colours of the EGA and VGA adapters.
 const uint32_t paletteRgb[16] = {
@@ -76,98 +77,18 @@ void textRow(int y, int x, int count, bool showCursor, const uint32_t palette[16
 
 // --- graphics screen ---
 
-// Pages are held column by column, so a picture row gathers one byte from
-// every column: the page is turned in blocks of 8 x 8 first, and each row
-// is then looked up in one sweep.
-typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-typedef uint16_t Words8 __attribute__((vector_size(16)));
-typedef uint32_t Longs4 __attribute__((vector_size(16)));
-typedef uint64_t Quads2 __attribute__((vector_size(16)));
-
-// The 8 x 8 block at column into 8 rows of screenWidth bytes at row.
-void turnBlock(const uint8_t* column, uint8_t* row) {
-    Bytes16 c[8];
-    for (int k = 0; k < 8; ++k) {
-        uint64_t eight;
-        std::memcpy(&eight, column + k * screenHeight, 8);
-        c[k] = reinterpret_cast<Bytes16>(Quads2{eight, 0});
-    }
-    Words8 pairs[4];
-    for (int k = 0; k < 4; ++k)
-        pairs[k] = reinterpret_cast<Words8>(__builtin_shufflevector(
-            c[2 * k], c[2 * k + 1], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
-    Longs4 lowA = reinterpret_cast<Longs4>(__builtin_shufflevector(pairs[0], pairs[1], 0, 8, 1, 9, 2, 10, 3, 11));
-    Longs4 highA = reinterpret_cast<Longs4>(__builtin_shufflevector(pairs[0], pairs[1], 4, 12, 5, 13, 6, 14, 7, 15));
-    Longs4 lowB = reinterpret_cast<Longs4>(__builtin_shufflevector(pairs[2], pairs[3], 0, 8, 1, 9, 2, 10, 3, 11));
-    Longs4 highB = reinterpret_cast<Longs4>(__builtin_shufflevector(pairs[2], pairs[3], 4, 12, 5, 13, 6, 14, 7, 15));
-    Longs4 twoRows[4] = {
-        __builtin_shufflevector(lowA, lowB, 0, 4, 1, 5), __builtin_shufflevector(lowA, lowB, 2, 6, 3, 7),
-        __builtin_shufflevector(highA, highB, 0, 4, 1, 5), __builtin_shufflevector(highA, highB, 2, 6, 3, 7)};
-    for (int k = 0; k < 4; ++k) {
-        std::memcpy(row + 2 * k * screenWidth, &twoRows[k], 8);
-        std::memcpy(row + (2 * k + 1) * screenWidth, reinterpret_cast<uint8_t*>(&twoRows[k]) + 8, 8);
-    }
-}
-
-// Colour numbers to colours, count a multiple of 16. Where the processor
-// has a byte shuffle, sixteen pixels are looked up at once; which one it
-// has is found when the program starts, and since a lookup is exact, the
-// picture is the same on every one.
-#if defined(__GNUC__) && !defined(__clang__)
-#if defined(__x86_64__)
-__attribute__((target_clones("default", "ssse3", "avx2")))
-#endif
-void lookUpColours(const uint8_t* numbers, int count, const uint8_t channels[4][16], uint32_t* out) {
-    Bytes16 channel[4];
-    std::memcpy(channel, channels, sizeof channel);
-    for (int i = 0; i < count; i += 16) {
-        Bytes16 index;
-        std::memcpy(&index, numbers + i, 16);
-        index &= 15;
-        Bytes16 c0 = __builtin_shuffle(channel[0], index), c1 = __builtin_shuffle(channel[1], index);
-        Bytes16 c2 = __builtin_shuffle(channel[2], index), c3 = __builtin_shuffle(channel[3], index);
-        Words8 low01 = reinterpret_cast<Words8>(
-            __builtin_shufflevector(c0, c1, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
-        Words8 high01 = reinterpret_cast<Words8>(
-            __builtin_shufflevector(c0, c1, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
-        Words8 low23 = reinterpret_cast<Words8>(
-            __builtin_shufflevector(c2, c3, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
-        Words8 high23 = reinterpret_cast<Words8>(
-            __builtin_shufflevector(c2, c3, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
-        Words8 quarter[4] = {__builtin_shufflevector(low01, low23, 0, 8, 1, 9, 2, 10, 3, 11),
-                             __builtin_shufflevector(low01, low23, 4, 12, 5, 13, 6, 14, 7, 15),
-                             __builtin_shufflevector(high01, high23, 0, 8, 1, 9, 2, 10, 3, 11),
-                             __builtin_shufflevector(high01, high23, 4, 12, 5, 13, 6, 14, 7, 15)};
-        std::memcpy(out + i, quarter, sizeof quarter);
-    }
-}
-#else
-void lookUpColours(const uint8_t* numbers, int count, const uint8_t channels[4][16], uint32_t* out) {
-    for (int i = 0; i < count; ++i) {
-        int n = numbers[i] & 15;
-        out[i] = static_cast<uint32_t>(channels[0][n] | channels[1][n] << 8 | channels[2][n] << 16) |
-                 static_cast<uint32_t>(channels[3][n]) << 24;
-    }
-}
-#endif
-
 // Rows are read 8 at a time, turned from the columns they are held in.
 void graphicsRow(PictureRows& rows, int y, int x, int count, const uint32_t palette[16], uint32_t* out) {
     int band = y / 8;
     if (rows.band != band) {
-        for (int left = 0; left < screenWidth; left += 8)
-            turnBlock(visiblePixels() + pixelIndex(left, band * 8), rows.numbers + left);
+        turnBand(visiblePixels(), band, rows.numbers);
         rows.band = band;
     }
     if (rows.palette != palette) {
-        for (int i = 0; i < 16; ++i)
-            for (int c = 0; c < 4; ++c) rows.channels[c][i] = static_cast<uint8_t>(palette[i] >> (8 * c));
+        splitPalette(palette, rows.split);
         rows.palette = palette;
     }
-    const uint8_t* numbers = rows.numbers + (y % 8) * screenWidth + x;
-    int whole = count & ~15;
-    lookUpColours(numbers, whole, rows.channels, out);
-    for (int i = whole; i < count; ++i) out[i] = palette[numbers[i] & 15];
+    lookUpColours(rows.numbers + (y % 8) * screenWidth + x, count, rows.split, out);
 }
 
 }  // namespace

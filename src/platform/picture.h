@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/page_rows.h"
+
 // The 16 colours as 0xRRGGBB.
 extern const uint32_t paletteRgb[16];
 
@@ -35,9 +37,8 @@ int pictureHeight();
 struct PictureRows {
     int band = -1;
     alignas(16) uint8_t numbers[8 * 320];
-    // The palette's channels, byte by byte, for looking up 16 dots at once.
     const uint32_t* palette = nullptr;
-    alignas(16) uint8_t channels[4][16];
+    PaletteBytes split;  // palette, made ready for the lookup
 };
 
 // Called by the window host's scaling for the parts of the picture it

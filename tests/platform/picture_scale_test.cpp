@@ -47,7 +47,9 @@ TEST(ScaleAxis, EveryPixelShowsItsDotOrABlendOfTwoNeighbours) {
         }
         EXPECT_EQ(axis.first.front(), 0);
         EXPECT_EQ(axis.first.back() + (axis.weight.back() ? 1 : 0), c.picture - 1);
-        if (c.window >= c.picture) EXPECT_EQ(shownDots, c.picture) << "a dot is missing";
+        if (c.window >= c.picture) {
+            EXPECT_EQ(shownDots, c.picture) << "a dot is missing";
+        }
     }
 }
 

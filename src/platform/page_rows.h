@@ -1,0 +1,30 @@
+// The graphics page read as rows of colours. The pages are held column by
+// column, for the ray caster's sake, while a picture is made row by row: a
+// band of eight rows is turned first, then each row is looked up in the
+// palette in one sweep. Both are exact, so every processor gives the same
+// picture; the fastest way the processor has is found when the game starts.
+#pragma once
+#include <cstdint>
+
+// Called by the picture code for each band it draws: the rows band * 8 ..
+// band * 8 + 7 of page (screenWidth columns of screenHeight bytes) into
+// rows, 8 rows of screenWidth colour numbers.
+void turnBand(const uint8_t* page, int band, uint8_t* rows);
+
+// The palette's 16 colours, and split into their four bytes for the
+// lookup.
+struct PaletteBytes {
+    uint32_t colours[16];
+    alignas(16) uint8_t channels[4][16];
+};
+void splitPalette(const uint32_t palette[16], PaletteBytes& bytes);
+
+// Called by the picture code: count colour numbers (only their low four
+// bits count) to the colours of palette.
+void lookUpColours(const uint8_t* numbers, int count, const PaletteBytes& palette, uint32_t* out);
+
+// Called by the tests, to check each way against the others: the fastest
+// way this processor has (the start-up choice), or the plain one that
+// every processor can run. Returns whether a faster way than the plain one
+// is now in use.
+bool usePageRowsWay(bool fastest);
