@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/console.h"
 #include "platform/font.h"
@@ -36,11 +37,75 @@ bool cursorOnLine(int row, int line, int cellRows) {
     return line >= 14 * cellRows / 16 && line <= 15 * cellRows / 16;
 }
 
+typedef uint32_t Longs4 __attribute__((vector_size(16)));
+typedef uint32_t Longs8 __attribute__((vector_size(32)));
+
+// Lanes of all ones where the dots of a nibble are lit, its high bit the
+// leftmost, each dot once (Longs4) or twice (Longs8, the 40-column screen).
+template <typename Lanes>
+struct NibbleDots {
+    Lanes lanes[16];
+    NibbleDots() {
+        constexpr int repeat = sizeof(Lanes) / 16;
+        for (int n = 0; n < 16; ++n)
+            for (int lane = 0; lane < 4 * repeat; ++lane)
+                lanes[n][lane] = (n >> (3 - lane / repeat)) & 1 ? ~0u : 0u;
+    }
+};
+
+template <typename Lanes>
+const NibbleDots<Lanes> nibbleDots;
+
+// One row of a cell, its nine dots dotWidth pixels each: four dots at a
+// time, picked between black and ink by the lanes of their nibble.
 template <int dotWidth>
 void paintCellRow(uint16_t dots, uint32_t ink, uint32_t black, uint32_t* into) {
-    for (int dot = 0; dot < cellDots; ++dot) {
-        uint32_t colour = (dots >> (cellDots - 1 - dot)) & 1 ? ink : black;
-        for (int repeat = 0; repeat < dotWidth; ++repeat) into[dot * dotWidth + repeat] = colour;
+    using Lanes = std::conditional_t<dotWidth == 1, Longs4, Longs8>;
+    const NibbleDots<Lanes>& nibbles = nibbleDots<Lanes>;
+    Lanes dark = Lanes{} + black, change = (Lanes{} + ink) ^ dark;
+    Lanes left = dark ^ (change & nibbles.lanes[dots >> 5 & 15]);
+    Lanes middle = dark ^ (change & nibbles.lanes[dots >> 1 & 15]);
+    std::memcpy(into, &left, sizeof left);
+    std::memcpy(into + 4 * dotWidth, &middle, sizeof middle);
+    uint32_t last = dots & 1 ? ink : black;
+    for (int repeat = 0; repeat < dotWidth; ++repeat) into[8 * dotWidth + repeat] = last;
+}
+
+// The dots of one row of every cell in view, and their ink: gathered first,
+// so that painting them is one straight sweep.
+struct TextRowCells {
+    uint16_t dots[80];
+    uint32_t ink[80];
+};
+
+void gatherCells(int row, int line, int cellRows, bool cursorLine, int first, int last,
+                 const uint32_t palette[16], TextRowCells& cells) {
+    const uint8_t* chars = console.chars + cellIndex(row, 1);
+    const uint8_t* colors = console.colors + cellIndex(row, 1);
+    for (int column = first; column <= last; ++column) {
+        uint8_t byte = chars[column];
+        cells.dots[column] = cellDotsOf(byte, line, cellRows);
+        cells.ink[column] = palette[colors[column] & 15];
+    }
+    if (cursorLine && console.cursorColumn - 1 >= first && console.cursorColumn - 1 <= last) {
+        cells.dots[console.cursorColumn - 1] = 0x1FF;
+        cells.ink[console.cursorColumn - 1] = palette[console.color & 15];
+    }
+}
+
+template <int dotWidth>
+void paintCells(const TextRowCells& cells, int first, int last, int x, int end, uint32_t black, uint32_t* out) {
+    constexpr int cellWidth = cellDots * dotWidth;
+    uint32_t cut[cellWidth];
+    for (int column = first; column <= last; ++column) {
+        int left = column * cellWidth;
+        // A cell cut by the edge of the row goes through cut; writing it
+        // there and reading it back at once would stall the processor,
+        // so whole cells go straight out.
+        bool whole = left >= x && left + cellWidth <= end;
+        paintCellRow<dotWidth>(cells.dots[column], cells.ink[column], black, whole ? out + (left - x) : cut);
+        if (!whole)
+            for (int d = std::max(left, x); d < std::min(left + cellWidth, end); ++d) out[d - x] = cut[d - left];
     }
 }
 
@@ -49,30 +114,13 @@ void textRow(int y, int x, int count, bool showCursor, const uint32_t palette[16
     int dotWidth = textPictureWidth / (cellDots * console.columns);
     int cellWidth = cellDots * dotWidth;
     int row = y / cellRows + 1, line = y % cellRows;
-    bool cursorLine = showCursor && cursorOnLine(row, line, cellRows);
-    int end = x + count;
-    uint32_t black = palette[0], cell[cellDots * 2];
-    for (int column = x / cellWidth; column * cellWidth < end; ++column) {
-        int left = column * cellWidth;
-        uint16_t dots = 0x1FF;
-        uint32_t ink = palette[console.color & 15];
-        if (!cursorLine || column + 1 != console.cursorColumn) {
-            int index = cellIndex(row, column + 1);
-            dots = cellDotsOf(console.chars[index], line, cellRows);
-            ink = palette[console.colors[index] & 15];
-        }
-        int from = std::max(left, x), to = std::min(left + cellWidth, end);
-        // A cell cut by the edge of the row goes through cell; writing it
-        // there and reading it back at once would stall the processor,
-        // so whole cells go straight out.
-        uint32_t* into = from == left && to == left + cellWidth ? out + (left - x) : cell;
-        if (dotWidth == 1)
-            paintCellRow<1>(dots, ink, black, into);
-        else
-            paintCellRow<2>(dots, ink, black, into);
-        if (into == cell)
-            for (int d = from; d < to; ++d) out[d - x] = cell[d - left];
-    }
+    int end = x + count, first = x / cellWidth, last = (end - 1) / cellWidth;
+    static TextRowCells cells;
+    gatherCells(row, line, cellRows, showCursor && cursorOnLine(row, line, cellRows), first, last, palette, cells);
+    if (dotWidth == 1)
+        paintCells<1>(cells, first, last, x, end, palette[0], out);
+    else
+        paintCells<2>(cells, first, last, x, end, palette[0], out);
 }
 
 // --- graphics screen ---

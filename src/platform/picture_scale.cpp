@@ -52,6 +52,7 @@ typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 typedef uint16_t Words8 __attribute__((vector_size(16)));
 
 typedef uint32_t Longs4 __attribute__((vector_size(16)));
+typedef uint64_t Quads2 __attribute__((vector_size(16)));
 typedef uint32_t Longs8 __attribute__((vector_size(32)));
 
 // Pixels x .. x + count - 1 of colour, in stores of eight that may run on
@@ -119,6 +120,45 @@ void repeatDots(const uint32_t* dots, int d0, int d1, int factor, uint32_t* out)
     }
 }
 
+// Four pixels of x and y mixed, byte by byte, as mixColours does: the
+// weights of y for pixels 0 and 1 in takeLow, 2 and 3 in takeHigh, each
+// once for every byte.
+[[gnu::always_inline]] inline Bytes16 mixFour(Bytes16 x, Bytes16 y, Words8 takeLow, Words8 takeHigh) {
+    const Bytes16 zero = {};
+    const Words8 whole = Words8{} + 256;
+    Words8 xLow = (Words8)__builtin_shufflevector(x, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    Words8 xHigh = (Words8)__builtin_shufflevector(x, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    Words8 yLow = (Words8)__builtin_shufflevector(y, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    Words8 yHigh = (Words8)__builtin_shufflevector(y, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    Bytes16 low = (Bytes16)((xLow * (whole - takeLow) + yLow * takeLow) >> 8);
+    Bytes16 high = (Bytes16)((xHigh * (whole - takeHigh) + yHigh * takeHigh) >> 8);
+    return __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+}
+
+// Where the window has at most two pixels for a dot (a text screen in a
+// small window), nearly every pixel is a blend of its own: each is mixed
+// from its two dots, four at a time, with no branch. A weight of 0, or two
+// equal dots, give the dot itself exactly. The dot after the last may be
+// read; it counts for nothing.
+void blendEachPixel(const ScaleAxis& across, const uint32_t* dots, int x0, int x1, uint32_t* out) {
+    const int* first = across.first.data();
+    const uint16_t* weights = across.byteWeights.data();
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+        uint64_t pair[4];
+        for (int k = 0; k < 4; ++k) std::memcpy(&pair[k], dots + first[x + k], 8);
+        Longs4 pairs01 = (Longs4)Quads2{pair[0], pair[1]}, pairs23 = (Longs4)Quads2{pair[2], pair[3]};
+        Longs4 left = __builtin_shufflevector(pairs01, pairs23, 0, 2, 4, 6);
+        Longs4 right = __builtin_shufflevector(pairs01, pairs23, 1, 3, 5, 7);
+        Words8 takeLow, takeHigh;
+        std::memcpy(&takeLow, weights + 4 * x, 16);
+        std::memcpy(&takeHigh, weights + 4 * x + 8, 16);
+        Bytes16 mixed = mixFour((Bytes16)left, (Bytes16)right, takeLow, takeHigh);
+        std::memcpy(out + x, &mixed, 16);
+    }
+    for (; x < x1; ++x) out[x] = pixelFromDots(across, dots, x);
+}
+
 // Window pixels x0 .. x1 - 1 of a row; dots[d] is the colour of dot d.
 // Dot by dot: a block of its colour, then the blend with the next dot
 // where there is one and the two differ.
@@ -126,6 +166,10 @@ void widen(const ScaleAxis& across, const uint32_t* dots, int x0, int x1, uint32
     int factor = across.wholeFactor;
     if (factor > 0 && x0 % factor == 0 && x1 % factor == 0) {
         repeatDots(dots, x0 / factor, x1 / factor, factor, out);
+        return;
+    }
+    if (across.windowLength <= 2 * across.pictureLength) {
+        blendEachPixel(across, dots, x0, x1, out);
         return;
     }
     int x = x0;
@@ -150,8 +194,6 @@ void widen(const ScaleAxis& across, const uint32_t* dots, int x0, int x1, uint32
 // dot or pixel, four at a time, where they differ. Returns whether any
 // did: vertical neighbours mostly agree (a wall, the sky, a blank line).
 bool mixDots(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, int count) {
-    const Bytes16 zero = {};
-    const Words8 keep = Words8{} + static_cast<uint16_t>(256 - weight);
     const Words8 take = Words8{} + static_cast<uint16_t>(weight);
     bool differ = false;
     int i = 0;
@@ -164,13 +206,7 @@ bool mixDots(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, in
             continue;
         }
         differ = true;
-        Words8 xLow = (Words8)__builtin_shufflevector(x, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-        Words8 xHigh = (Words8)__builtin_shufflevector(x, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-        Words8 yLow = (Words8)__builtin_shufflevector(y, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-        Words8 yHigh = (Words8)__builtin_shufflevector(y, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-        Bytes16 low = (Bytes16)((xLow * keep + yLow * take) >> 8);
-        Bytes16 high = (Bytes16)((xHigh * keep + yHigh * take) >> 8);
-        Bytes16 mixed = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+        Bytes16 mixed = mixFour(x, y, take, take);
         std::memcpy(out + i, &mixed, 16);
     }
     for (; i < count; ++i) {
@@ -185,8 +221,9 @@ bool mixDots(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, in
 // in the processor's nearest cache.
 struct RowBuffers {
     int row[2] = {-1, -1};
-    uint32_t dots[2][largestPictureLength];
-    uint32_t mixed[largestPictureLength];
+    // One dot more than a row has, read but not counted by blendEachPixel.
+    uint32_t dots[2][largestPictureLength + 1];
+    uint32_t mixed[largestPictureLength + 1];
     int widenedRow = -1;  // the picture row widened unblended, -1 for a blend
     std::vector<uint32_t> widened;
     // Where widening costs more than blending: the two picture rows
@@ -295,6 +332,9 @@ void scaleAxis(ScaleAxis& axis, int pictureLength, int windowLength) {
         }
     }
     axis.wholeFactor = enlarged == windowLength ? factor : 0;
+    axis.byteWeights.resize(static_cast<size_t>(windowLength) * 4);
+    for (int i = 0; i < windowLength; ++i)
+        for (int k = 0; k < 4; ++k) axis.byteWeights[4 * i + k] = static_cast<uint16_t>(axis.weight[i]);
     findSpans(axis);
     findDotPixels(axis);
 }

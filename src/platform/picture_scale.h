@@ -26,6 +26,8 @@ struct ScaleAxis {
     std::vector<Span> spans;
     // The window pixels dotStart[d] .. dotEnd[d] - 1 show something of dot d.
     std::vector<int> dotStart, dotEnd;
+    // weight[i] four times over, one for each byte of pixel i.
+    std::vector<uint16_t> byteWeights;
 };
 
 // Called by the hosts when the window or the picture changes size.
