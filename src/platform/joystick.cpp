@@ -5,6 +5,7 @@
 
 int joystickAxis(int n) {
     if (n < 0 || n > 3) illegalFunctionCall();
+    joystick.asked = true;
     pollHost();
     int reading = joystick.axes[n];
     if (demoReplays(InputKind::Axis, n, reading)) return reading;
@@ -27,6 +28,7 @@ int buttonAnswer(int n) {
 
 int joystickButton(int n) {
     if (n < 0 || n > 7) illegalFunctionCall();
+    joystick.asked = true;
     pollHost();
     // A played answer leaves the latches alone: they belong to the host's
     // stick, which the playback does not ask.

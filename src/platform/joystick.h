@@ -5,6 +5,11 @@ struct JoystickState {
     int axes[4] = {0, 0, 0, 0};
     bool down[4] = {false, false, false, false};     // A1, A2, B1, B2 held now
     bool latched[4] = {false, false, false, false};  // pressed since last read
+    // The game has asked for an axis or a button: it is steered with the
+    // stick. A game on the keyboard never asks, and none asks before its
+    // setup dialogue is over; until then a host's waits may leave the
+    // stick alone.
+    bool asked = false;
 };
 inline JoystickState joystick;
 

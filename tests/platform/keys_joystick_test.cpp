@@ -82,6 +82,19 @@ TEST_F(Joystick, ButtonNumbersMapToTheirButtons) {
     }
 }
 
+// The hosts' waits look at the stick only for a game that reads it.
+TEST_F(Joystick, TheStickCountsAsAskedOnceTheGameReadsAnAxisOrAButton) {
+    joystickSetAxis(0, 10);
+    joystickSetButton(0, true);
+    EXPECT_FALSE(joystick.asked) << "what a host reports is no read of the game";
+    joystickAxis(1);
+    EXPECT_TRUE(joystick.asked);
+    headlessReset();
+    EXPECT_FALSE(joystick.asked);
+    joystickButton(5);
+    EXPECT_TRUE(joystick.asked);
+}
+
 TEST_F(Joystick, NumbersOutOfRangeAreIllegalFunctionCalls) {
     const std::function<void()> calls[] = {
         [] { joystickAxis(4); },

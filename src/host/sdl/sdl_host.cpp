@@ -18,6 +18,16 @@ namespace {
 // nothing measurable and keeps the window's contents fresh.
 constexpr Uint32 idleWakeMilliseconds = 500;
 
+// SDL's own wait, with a stick open, does not sleep on the display: it
+// reads the sticks and sleeps one millisecond, over and over, a thousand
+// wakes a second for a game that only waits (some 3 % of a core). So SDL
+// leaves the sticks to us (the hint at the start): the polls and waits
+// read them, and a wait for a game steered with a stick sleeps in slices
+// this short, after each of which the stick is read again, so that a move,
+// a press or the stick pulled out is seen within a slice, which no player
+// notices. Any other wait reads the sticks only as it wakes anyway.
+constexpr Uint32 stickSliceMilliseconds = 10;
+
 // The calibration screen reads the stick as fast as it can, and a stick at
 // rest changes nothing. After this many polls without a new picture, a poll
 // gives the processor back for two milliseconds, which no player notices;
@@ -44,6 +54,8 @@ bool showsNothing() {
 }
 
 bool startSdl() {
+    // The polls and waits read the sticks themselves (see the waits).
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     // Joystick and game controller come up with the video in one call, so
     // that a stick already plugged in is seen from the start.
     bool up = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
@@ -57,17 +69,48 @@ bool startSdl() {
 }
 
 void drainEvents() {
+    sdlReadSticks();
     SDL_Event event;
     while (SDL_PollEvent(&event)) sdlHandleEvent(event);
 }
 
-// Until an event comes, the cursor blinks or the time is up.
+// An event from SDL's queue, if one is there; SDL reads the display for
+// it only when the display may have sent something since it last looked.
+bool takeEvent(SDL_Event& event, bool displayMayHaveSent) {
+    if (!displayMayHaveSent && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
+    return SDL_PollEvent(&event);
+}
+
+// Until an event comes, the cursor blinks or the time is up: one event
+// taken, or none.
+bool takeEventWithin(Uint32 milliseconds, SDL_Event& event) {
+    Uint64 due = SDL_GetTicks64() + milliseconds;
+    bool displayMayHaveSent = true;
+    for (;;) {
+        sdlReadSticks();
+        if (takeEvent(event, displayMayHaveSent)) return true;
+        Uint64 now = SDL_GetTicks64();
+        Uint32 left = now < due ? static_cast<Uint32>(due - now) : 0;
+        if (left == 0) return false;
+        bool stickWatched = sdlStickWatched();
+        Uint32 slice = sdlWaitSlice(left, stickWatched);
+        int said = stickWatched ? sdlSleepOnDisplay(slice) : -1;
+        if (said >= 0) {
+            displayMayHaveSent = said > 0;
+        } else if (SDL_WaitEventTimeout(&event, static_cast<int>(slice))) {
+            return true;
+        } else if (!stickWatched) {
+            return false;
+        }
+    }
+}
+
 void waitForEventsUpTo(int milliseconds) {
     sdlPresentIfChanged();
+    Uint32 timeout = sdlMillisecondsToNextBlink(static_cast<Uint32>(milliseconds));
+    if (timeout > static_cast<Uint32>(milliseconds)) timeout = static_cast<Uint32>(milliseconds);
     SDL_Event event;
-    int timeout = static_cast<int>(sdlMillisecondsToNextBlink(static_cast<Uint32>(milliseconds)));
-    if (timeout > milliseconds) timeout = milliseconds;
-    if (timeout > 0 ? SDL_WaitEventTimeout(&event, timeout) : SDL_PollEvent(&event)) sdlHandleEvent(event);
+    if (takeEventWithin(timeout, event)) sdlHandleEvent(event);
     drainEvents();
     sdlGlideStick();
     sdlEndOnSignal();
@@ -75,6 +118,12 @@ void waitForEventsUpTo(int milliseconds) {
 }
 
 }  // namespace
+
+// --- the waits ---
+
+Uint32 sdlWaitSlice(Uint32 untilDue, bool stickWatched) {
+    return stickWatched && untilDue > stickSliceMilliseconds ? stickSliceMilliseconds : untilDue;
+}
 
 // --- start ---
 
@@ -87,6 +136,7 @@ void sdlHostStart(const WindowRequest* request) {
     WindowStart start = sdlChooseWindow(request);
     if (!sdlOpenWindow(start, message)) stopWithoutWindow(message);
     sdlWatchDisplay();
+    sdlFindDisplayConnection();
     sdlTakeKeysAsTheyCome();
     sdlSignalsCanWake();
     // The window manager has placed and sized the window by now.

@@ -53,6 +53,13 @@ struct SdlHost {
 };
 inline SdlHost sdl;
 
+// --- sdl_host.cpp ---
+
+// Called by the waits, with the milliseconds left until the wait is due to
+// end: how long to sleep before the stick is read again. With no stick to
+// watch, all of it; with one, a short slice of it.
+Uint32 sdlWaitSlice(Uint32 untilDue, bool stickWatched);
+
 // --- sdl_video.cpp ---
 
 // Called by the host's start: the window, fullscreen or of the size given.
@@ -157,6 +164,13 @@ std::string sdlTypedBytes(const char* utf8);
 // Called at start and on device events: opens the first stick present
 // when none is in use.
 void sdlOpenFirstStick();
+// Called by the polls and waits before they take the events: the sticks'
+// moves, presses and comings and goings into SDL's queue, which SDL itself
+// leaves to us.
+void sdlReadSticks();
+// Called by the waits: whether they are to read the stick while they
+// sleep, since a stick is in use and the game steers with it.
+bool sdlStickWatched();
 // Called for joystick and controller events; returns whether it was one.
 bool sdlHandleStickEvent(const SDL_Event& event);
 // Called once by each poll and wait after taking in the events: readings
@@ -189,3 +203,14 @@ void sdlEndOnSignal();
 // Called by the host's start on the main thread, once the window is open:
 // a display that goes away ends the game with one line and status 1.
 void sdlWatchDisplay();
+
+// --- sdl_display_wait.cpp ---
+
+// Called by the host's start once the window is open: notes the display
+// connection the waits may sleep on (on X11 only).
+void sdlFindDisplayConnection();
+// Called by the waits with a stick in use, after SDL has read everything
+// the display sent: sleeps until the display sends something more (1) or
+// the milliseconds are up (0). Returns -1 at once where the connection is
+// not known, and SDL's own wait is to be used instead.
+int sdlSleepOnDisplay(Uint32 milliseconds);

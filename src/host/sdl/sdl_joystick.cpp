@@ -155,6 +155,13 @@ void sdlOpenFirstStick() {
         if (openDevice(index)) return;
 }
 
+// A game controller's events come from its joystick's update.
+void sdlReadSticks() {
+    if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickUpdate();
+}
+
+bool sdlStickWatched() { return inUse() && joystick.asked; }
+
 void sdlGlideStick() {
     if (!glide.active) return;
     bool caughtUp = true;

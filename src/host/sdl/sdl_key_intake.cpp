@@ -86,7 +86,16 @@ int SDLCALL takeIn(void*, SDL_Event* event) {
     }
     if (event->type == SDL_KEYDOWN) useXModifiers(event->key);
     // The host's own keys (the fullscreen toggle) stay, for the polls.
-    return sdlTakeKey(*event) ? 0 : 1;
+    if (!sdlTakeKey(*event)) return 1;
+    // A key taken in leaves a wake-up in its place, one at a time: SDL's
+    // wait ends only for an event in its queue, and a game waiting for a
+    // key would otherwise sleep on until the wait's time is up.
+    if (event->type == SDL_KEYUP || SDL_HasEvent(SDL_USEREVENT)) return 0;
+    Uint32 timestamp = event->common.timestamp;
+    *event = SDL_Event{};
+    event->type = SDL_USEREVENT;
+    event->common.timestamp = timestamp;
+    return 1;
 }
 
 }  // namespace

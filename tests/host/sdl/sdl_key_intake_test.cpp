@@ -1,5 +1,6 @@
 // Keys the window host takes in as SDL receives them: a burst larger than
-// SDL's own queue, and the modifiers the display server reports per key.
+// SDL's own queue, the wake-up they leave for a waiting game, and the
+// modifiers the display server reports per key.
 #include <gtest/gtest.h>
 #include <SDL_syswm.h>
 
@@ -85,6 +86,22 @@ TEST_F(SdlKeyIntake, BurstLargerThanSdlsQueueLosesNoKeyAndKeepsTheOrder) {
     std::vector<std::string> got = queuedKeys();
     ASSERT_EQ(got.size(), expected.size());
     EXPECT_EQ(got, expected);
+}
+
+// A game waiting for a key wakes for it: the keys taken in leave one
+// wake-up in SDL's queue, however many come before the game looks.
+TEST_F(SdlKeyIntake, KeysTakenInLeaveOneWakeUpInSdlsQueue) {
+    pushKey(SDL_KEYUP, SDLK_a);
+    EXPECT_FALSE(SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) << "a release wakes nobody";
+    pushKey(SDL_KEYDOWN, SDLK_a);
+    pushText("a");
+    pushKey(SDL_KEYUP, SDLK_a);
+    pushKey(SDL_KEYDOWN, SDLK_UP);
+    SDL_Event queued[4];
+    ASSERT_EQ(SDL_PeepEvents(queued, 4, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
+    EXPECT_EQ(queued[0].type, SDL_USEREVENT);
+    EXPECT_EQ(queuedKeys(), (std::vector<std::string>{"a", nul(72)}));
+    EXPECT_FALSE(SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) << "the wake-up taken with the keys";
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
