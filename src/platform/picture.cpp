@@ -71,13 +71,6 @@ void paintCellRow(uint16_t dots, uint32_t ink, uint32_t black, uint32_t* into) {
     for (int repeat = 0; repeat < dotWidth; ++repeat) into[8 * dotWidth + repeat] = last;
 }
 
-// The dots of one row of every cell in view, and their ink: gathered first,
-// so that painting them is one straight sweep.
-struct TextRowCells {
-    uint16_t dots[80];
-    uint32_t ink[80];
-};
-
 void gatherCells(int row, int line, int cellRows, bool cursorLine, int first, int last,
                  const uint32_t palette[16], TextRowCells& cells) {
     const uint8_t* chars = console.chars + cellIndex(row, 1);
@@ -85,10 +78,12 @@ void gatherCells(int row, int line, int cellRows, bool cursorLine, int first, in
     for (int column = first; column <= last; ++column) {
         uint8_t byte = chars[column];
         cells.dots[column] = cellDotsOf(byte, line, cellRows);
+        cells.colour[column] = colors[column] & 15;
         cells.ink[column] = palette[colors[column] & 15];
     }
     if (cursorLine && console.cursorColumn - 1 >= first && console.cursorColumn - 1 <= last) {
         cells.dots[console.cursorColumn - 1] = 0x1FF;
+        cells.colour[console.cursorColumn - 1] = console.color & 15;
         cells.ink[console.cursorColumn - 1] = palette[console.color & 15];
     }
 }
@@ -115,6 +110,8 @@ void textRow(int y, int x, int count, bool showCursor, const uint32_t palette[16
     int cellWidth = cellDots * dotWidth;
     int row = y / cellRows + 1, line = y % cellRows;
     int end = x + count, first = x / cellWidth, last = (end - 1) / cellWidth;
+    // The dots of the cells in view are gathered first, so that painting
+    // them is one straight sweep.
     static TextRowCells cells;
     gatherCells(row, line, cellRows, showCursor && cursorOnLine(row, line, cellRows), first, last, palette, cells);
     if (dotWidth == 1)
@@ -142,6 +139,14 @@ void graphicsRow(PictureRows& rows, int y, int x, int count, const uint32_t pale
 }  // namespace
 
 // --- the picture ---
+
+int textCellDots() { return isText() ? textPictureWidth / console.columns : 0; }
+
+void textRowCells(int y, int first, int last, bool showCursor, const uint32_t palette[16], TextRowCells& cells) {
+    int cellRows = textPictureHeight / console.rows;
+    int row = y / cellRows + 1, line = y % cellRows;
+    gatherCells(row, line, cellRows, showCursor && cursorOnLine(row, line, cellRows), first, last, palette, cells);
+}
 
 int pictureWidth() { return isText() ? textPictureWidth : screenWidth; }
 

@@ -46,6 +46,22 @@ void findSpans(ScaleAxis& axis) {
     }
 }
 
+// Whether every cell of cellDots dots takes the same number of window
+// pixels, each made from dots of its own cell in the same way.
+void findCellPixels(ScaleAxis& axis, ScaleAxis::CellPixels& cells, int cellDots) {
+    cells.cellDots = cellDots;
+    cells.cellPixels = 0;
+    long covered = static_cast<long>(axis.windowLength) * cellDots;
+    if (axis.wholeFactor != 0 || axis.pictureLength % cellDots != 0 || covered % axis.pictureLength != 0) return;
+    int pixels = static_cast<int>(covered / axis.pictureLength);
+    for (int cell = 0; cell < axis.pictureLength / cellDots; ++cell)
+        for (int k = 0; k < pixels; ++k) {
+            int i = cell * pixels + k, dot = axis.first[i] - cell * cellDots, weight = axis.weight[i];
+            if (dot != axis.first[k] || weight != axis.weight[k] || dot + (weight ? 1 : 0) >= cellDots) return;
+        }
+    cells.cellPixels = pixels;
+}
+
 // --- across: one window row from its dots ---
 
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
@@ -159,6 +175,72 @@ void blendEachPixel(const ScaleAxis& across, const uint32_t* dots, int x0, int x
     for (; x < x1; ++x) out[x] = pixelFromDots(across, dots, x);
 }
 
+// The widened cells of a text screen whose cells own their pixels, by
+// their nine dots and colour number: a screen has few different ones, so
+// each is made once and copied wherever it shows. Made for one axis and
+// one palette; valid[key] holds the round they were made in.
+struct CellCache {
+    const ScaleAxis* axis = nullptr;
+    int cellDots = 0, cellPixels = 0, pictureLength = 0, windowLength = 0;
+    uint32_t palette[16] = {};
+    std::vector<uint32_t> pixels;  // [key * cellPixels + pixel], key = dots * 16 + colour
+    std::vector<uint16_t> valid;
+    uint16_t round = 0;
+};
+
+constexpr int cellKeys = 512 * 16;
+
+void prepareCellCache(CellCache& cache, const ScaleAxis& across, const ScaleAxis::CellPixels& cells,
+                      const uint32_t palette[16]) {
+    bool same = cache.axis == &across && cache.pictureLength == across.pictureLength && cache.cellDots == cells.cellDots && cache.cellPixels == cells.cellPixels &&
+                cache.windowLength == across.windowLength && std::memcmp(cache.palette, palette, sizeof cache.palette) == 0;
+    if (same && cache.round != 0) return;
+    cache.axis = &across;
+    cache.cellDots = cells.cellDots;
+    cache.cellPixels = cells.cellPixels;
+    cache.pictureLength = across.pictureLength;
+    cache.windowLength = across.windowLength;
+    std::memcpy(cache.palette, palette, sizeof cache.palette);
+    cache.pixels.resize(static_cast<size_t>(cellKeys) * cells.cellPixels);
+    cache.valid.resize(cellKeys);
+    if (++cache.round == 0) {
+        std::fill(cache.valid.begin(), cache.valid.end(), 0);
+        cache.round = 1;
+    }
+}
+
+// A cell's pixels as the first cell's: its dots mixed by the axis's rule.
+void makeCell(CellCache& cache, const ScaleAxis& across, int dots, uint32_t ink, uint32_t* out) {
+    int dotWidth = cache.cellDots / 9;
+    auto colourOf = [&](int dot) { return (dots >> (8 - dot / dotWidth)) & 1 ? ink : cache.palette[0]; };
+    for (int k = 0; k < cache.cellPixels; ++k) {
+        int dot = across.first[k], weight = across.weight[k];
+        uint32_t left = colourOf(dot);
+        out[k] = weight == 0 ? left : mixColours(left, colourOf(dot + 1), weight);
+    }
+}
+
+// Window pixels x0 .. x1 - 1 of a text row whose cells own their pixels.
+void widenCells(CellCache& cache, const ScaleAxis& across, const TextRowCells& cells, int x0, int x1,
+                uint32_t* out) {
+    int pixels = cache.cellPixels;
+    for (int cell = x0 / pixels; cell * pixels < x1; ++cell) {
+        int key = cells.dots[cell] * 16 + cells.colour[cell];
+        uint32_t* made = cache.pixels.data() + static_cast<size_t>(key) * pixels;
+        if (cache.valid[key] != cache.round) {
+            makeCell(cache, across, cells.dots[cell], cells.ink[cell], made);
+            cache.valid[key] = cache.round;
+        }
+        int left = cell * pixels, from = std::max(left, x0), to = std::min(left + pixels, x1);
+        if (from == left && to == left + pixels && pixels % 4 == 0) {
+            // Short copies of a known size stay inline.
+            for (int k = 0; k < pixels; k += 4) std::memcpy(out + left + k, made + k, 16);
+        } else {
+            std::memcpy(out + from, made + (from - left), static_cast<size_t>(to - from) * 4);
+        }
+    }
+}
+
 // Window pixels x0 .. x1 - 1 of a row; dots[d] is the colour of dot d.
 // Dot by dot: a block of its colour, then the blend with the next dot
 // where there is one and the two differ.
@@ -230,6 +312,8 @@ struct RowBuffers {
     // widened last, and their blend.
     int wideRow[2] = {-1, -1};
     std::vector<uint32_t> wide[2], wideMixed;
+    TextRowCells cells;
+    CellCache cellCache;
 };
 
 struct RowJob {
@@ -255,6 +339,14 @@ const uint32_t* dotsOf(RowJob& job, int row) {
     return b.dots[k];
 }
 
+// The current text screen's cells, where they own their pixels.
+const ScaleAxis::CellPixels* ownPixelsOfCells(const ScaleAxis& across) {
+    int cellDots = textCellDots();
+    for (const ScaleAxis::CellPixels& cells : across.cells)
+        if (cellDots > 0 && cells.cellDots == cellDots && cells.cellPixels > 0) return &cells;
+    return nullptr;
+}
+
 // Picture row widened over x0 .. x1 - 1, kept with the one before it.
 const uint32_t* widenedRow(RowJob& job, int row) {
     RowBuffers& b = job.buffers;
@@ -262,7 +354,14 @@ const uint32_t* widenedRow(RowJob& job, int row) {
         if (b.wideRow[k] == row) return b.wide[k].data();
     int k = b.wideRow[0] < b.wideRow[1] ? 0 : 1;
     b.wide[k].resize(static_cast<size_t>(job.across.windowLength + rowSlack));
-    widen(job.across, dotsOf(job, row) - job.firstDot, job.x0, job.x1, b.wide[k].data());
+    if (const ScaleAxis::CellPixels* cells = ownPixelsOfCells(job.across)) {
+        int pixels = cells->cellPixels;
+        prepareCellCache(b.cellCache, job.across, *cells, job.palette);
+        textRowCells(row, job.x0 / pixels, (job.x1 - 1) / pixels, job.showCursor, job.palette, b.cells);
+        widenCells(b.cellCache, job.across, b.cells, job.x0, job.x1, b.wide[k].data());
+    } else {
+        widen(job.across, dotsOf(job, row) - job.firstDot, job.x0, job.x1, b.wide[k].data());
+    }
     b.wideRow[k] = row;
     return b.wide[k].data();
 }
@@ -335,6 +434,8 @@ void scaleAxis(ScaleAxis& axis, int pictureLength, int windowLength) {
     axis.byteWeights.resize(static_cast<size_t>(windowLength) * 4);
     for (int i = 0; i < windowLength; ++i)
         for (int k = 0; k < 4; ++k) axis.byteWeights[4 * i + k] = static_cast<uint16_t>(axis.weight[i]);
+    findCellPixels(axis, axis.cells[0], 9);
+    findCellPixels(axis, axis.cells[1], 18);
     findSpans(axis);
     findDotPixels(axis);
 }

@@ -28,6 +28,15 @@ struct ScaleAxis {
     std::vector<int> dotStart, dotEnd;
     // weight[i] four times over, one for each byte of pixel i.
     std::vector<uint16_t> byteWeights;
+    // Where every text cell of cellDots dots takes cellPixels window pixels
+    // of its own, each made from the cell's dots in the same way, so that a
+    // cell's pixels depend on its dots and its colour alone. One for 9 dots
+    // a cell, one for 18 (40 columns); cellPixels 0 where cells share
+    // pixels.
+    struct CellPixels {
+        int cellDots = 0, cellPixels = 0;
+    };
+    CellPixels cells[2];
 };
 
 // Called by the hosts when the window or the picture changes size.

@@ -105,10 +105,10 @@ protected:
     void SetUp() override { headlessReset(); }
 
     // The window pixels of an area width x height showing the screen.
-    std::vector<uint32_t> scaled(int width, int height, bool cursor = false) {
+    std::vector<uint32_t> scaled(int width, int height, bool cursor = false, const uint32_t* palette = paletteRgb) {
         std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xDEAD);
         place(width, height);
-        scalePictureInto(across, down, DotRect{0, 0, width, height}, cursor, paletteRgb,
+        scalePictureInto(across, down, DotRect{0, 0, width, height}, cursor, palette,
                          reinterpret_cast<uint8_t*>(pixels.data()), width * 4);
         return pixels;
     }
@@ -198,6 +198,21 @@ TEST_F(ScaleTest, EveryScreenAtEverySizeIsTheRulesPicture) {
                             << "pixel " << i << "," << j;
                 }
         }
+}
+
+// A window whose pixels hold the colours in another order gets the same
+// picture in that order, also where text cells widened once are reused.
+TEST_F(ScaleTest, AnotherPixelLayoutGivesThePictureInThatLayout) {
+    auto swapped = [](uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); };
+    uint32_t bgr[16];
+    for (int i = 0; i < 16; ++i) bgr[i] = swapped(paletteRgb[i]);
+    for (const Lengths& size : windowCases) {
+        SCOPED_TRACE(std::to_string(size.picture) + " x " + std::to_string(size.window));
+        fillText(80, 25);
+        std::vector<uint32_t> rgb = scaled(size.picture, size.window);
+        std::vector<uint32_t> other = scaled(size.picture, size.window, false, bgr);
+        for (size_t i = 0; i < rgb.size(); ++i) ASSERT_EQ(other[i], swapped(rgb[i])) << "pixel " << i;
+    }
 }
 
 // At a whole scale a dot is a block of equal pixels: nearest neighbour,
