@@ -85,26 +85,29 @@ uint32_t pixelFromDots(const ScaleAxis& across, const uint32_t* dots, int x) {
 }
 
 // Four dots make factor vectors of four pixels: lane l of vector j shows
-// dot (4j + l) / factor.
+// dot (4j + l) / factor. Each vector is stored on its own, which keeps
+// them all in registers.
+inline void storeFour(uint32_t* out, Longs4 v) { std::memcpy(out, &v, sizeof v); }
+
 template <int factor>
-void repeatFour(Longs4 v, Longs4 (&parts)[factor]);
+void repeatFour(Longs4 v, uint32_t* out);
 template <>
-void repeatFour<2>(Longs4 v, Longs4 (&parts)[2]) {
-    parts[0] = __builtin_shufflevector(v, v, 0, 0, 1, 1);
-    parts[1] = __builtin_shufflevector(v, v, 2, 2, 3, 3);
+void repeatFour<2>(Longs4 v, uint32_t* out) {
+    storeFour(out, __builtin_shufflevector(v, v, 0, 0, 1, 1));
+    storeFour(out + 4, __builtin_shufflevector(v, v, 2, 2, 3, 3));
 }
 template <>
-void repeatFour<3>(Longs4 v, Longs4 (&parts)[3]) {
-    parts[0] = __builtin_shufflevector(v, v, 0, 0, 0, 1);
-    parts[1] = __builtin_shufflevector(v, v, 1, 1, 2, 2);
-    parts[2] = __builtin_shufflevector(v, v, 2, 3, 3, 3);
+void repeatFour<3>(Longs4 v, uint32_t* out) {
+    storeFour(out, __builtin_shufflevector(v, v, 0, 0, 0, 1));
+    storeFour(out + 4, __builtin_shufflevector(v, v, 1, 1, 2, 2));
+    storeFour(out + 8, __builtin_shufflevector(v, v, 2, 3, 3, 3));
 }
 template <>
-void repeatFour<4>(Longs4 v, Longs4 (&parts)[4]) {
-    parts[0] = __builtin_shufflevector(v, v, 0, 0, 0, 0);
-    parts[1] = __builtin_shufflevector(v, v, 1, 1, 1, 1);
-    parts[2] = __builtin_shufflevector(v, v, 2, 2, 2, 2);
-    parts[3] = __builtin_shufflevector(v, v, 3, 3, 3, 3);
+void repeatFour<4>(Longs4 v, uint32_t* out) {
+    storeFour(out, __builtin_shufflevector(v, v, 0, 0, 0, 0));
+    storeFour(out + 4, __builtin_shufflevector(v, v, 1, 1, 1, 1));
+    storeFour(out + 8, __builtin_shufflevector(v, v, 2, 2, 2, 2));
+    storeFour(out + 12, __builtin_shufflevector(v, v, 3, 3, 3, 3));
 }
 
 // Four dots at a time, and the last few one by one, so that nothing is
@@ -113,10 +116,9 @@ template <int factor>
 void repeatDots(const uint32_t* dots, int d0, int d1, uint32_t* out) {
     int d = d0;
     for (; d + 4 <= d1; d += 4) {
-        Longs4 four, parts[factor];
+        Longs4 four;
         std::memcpy(&four, dots + d, sizeof four);
-        repeatFour<factor>(four, parts);
-        std::memcpy(out + d * factor, parts, sizeof parts);
+        repeatFour<factor>(four, out + d * factor);
     }
     for (; d < d1; ++d) {
         uint32_t colour = dots[d];
@@ -283,7 +285,8 @@ bool mixDots(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, in
         Bytes16 x, y;
         std::memcpy(&x, a + i, 16);
         std::memcpy(&y, b + i, 16);
-        if (std::memcmp(&x, &y, 16) == 0) {
+        Quads2 apart = (Quads2)(x ^ y);
+        if ((apart[0] | apart[1]) == 0) {
             std::memcpy(out + i, &x, 16);
             continue;
         }

@@ -68,10 +68,22 @@ bool startSdl() {
     return up;
 }
 
+// The walk polls several times for each frame it draws, some tens of
+// microseconds apart, and asking the display server for news at every poll
+// cost more than drawing the frame. The display is read once a millisecond
+// at most; the stick, and what is in SDL's queue already (keys taken in,
+// events pushed), at every poll.
+Uint64 displayReadAt = ~Uint64{0};
+
 void drainEvents() {
     sdlReadSticks();
+    Uint64 now = SDL_GetTicks64();
+    if (now != displayReadAt) {
+        displayReadAt = now;
+        SDL_PumpEvents();
+    }
     SDL_Event event;
-    while (SDL_PollEvent(&event)) sdlHandleEvent(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) sdlHandleEvent(event);
 }
 
 // An event from SDL's queue, if one is there; SDL reads the display for
