@@ -194,8 +194,9 @@ constexpr int cellKeys = 512 * 16;
 
 void prepareCellCache(CellCache& cache, const ScaleAxis& across, const ScaleAxis::CellPixels& cells,
                       const uint32_t palette[16]) {
-    bool same = cache.axis == &across && cache.pictureLength == across.pictureLength && cache.cellDots == cells.cellDots && cache.cellPixels == cells.cellPixels &&
-                cache.windowLength == across.windowLength && std::memcmp(cache.palette, palette, sizeof cache.palette) == 0;
+    bool same = cache.axis == &across && cache.pictureLength == across.pictureLength &&
+                cache.windowLength == across.windowLength && cache.cellDots == cells.cellDots &&
+                cache.cellPixels == cells.cellPixels && std::memcmp(cache.palette, palette, sizeof cache.palette) == 0;
     if (same && cache.round != 0) return;
     cache.axis = &across;
     cache.cellDots = cells.cellDots;
