@@ -8,12 +8,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 echo "== unit and headless tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== maze, movement and the demo reader under the address and undefined-behaviour sanitizers"
+echo "== maze, movement, the demo reader and the picture code under the address and undefined-behaviour sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DIRRGARTEN_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs" --target test_maze test_controls test_platform
 build-sanitize/test_maze --gtest_brief=1
 build-sanitize/test_controls --gtest_brief=1
-build-sanitize/test_platform --gtest_brief=1 --gtest_filter='DemoFile.*'
+build-sanitize/test_platform --gtest_brief=1 \
+    --gtest_filter='DemoFile.*:PageRows.*:PictureTest.*:ScaleAxis.*:ScaleTest.*:ChangesTest.*:ChangedAreas.*'
 
 echo "== fuzz targets for 20 s each, and 300000 random keys, under the sanitizers (clang)"
 scripts/fuzz.sh 20
