@@ -1,6 +1,7 @@
 // Runs the browser build's frame benchmark in Node (V8, Chromium's engine):
 //   node run_frame_bench.mjs BUILD_WEB_DIR
 // The page is a stand-in that shows nothing and never makes a frame wait.
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
@@ -14,4 +15,7 @@ const page = {
   nextInput: () => new Promise(() => {}),
   end: () => new Promise(() => {}),
 };
-await createFrameBench({ page });
+// The .wasm is handed over read: Node has fetch, which the loader then
+// tries on a plain file path and fails.
+const wasmBinary = readFileSync(path.join(folder, 'bench-web', 'irrgarten-frame-bench.wasm'));
+await createFrameBench({ page, wasmBinary });
