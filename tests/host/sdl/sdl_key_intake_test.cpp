@@ -19,7 +19,12 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         clearKeyQueue();
     }
-    void TearDown() override { clearKeyQueue(); }
+    // A fullscreen toggle among a test's keys leaves the window as the
+    // tests after it in the same process expect it.
+    void TearDown() override {
+        if (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(sdl.window, 0);
+        clearKeyQueue();
+    }
 
     static std::vector<std::string> queuedKeys() {
         hostPollEvents();
