@@ -71,25 +71,22 @@ void paintCellRow(uint16_t dots, uint32_t ink, uint32_t black, uint32_t* into) {
     for (int repeat = 0; repeat < dotWidth; ++repeat) into[8 * dotWidth + repeat] = last;
 }
 
-void gatherCells(int row, int line, int cellRows, bool cursorLine, int first, int last,
-                 const uint32_t palette[16], TextRowCells& cells) {
+void gatherCells(int row, int line, int cellRows, bool cursorLine, int first, int last, TextRowCells& cells) {
     const uint8_t* chars = console.chars + cellIndex(row, 1);
     const uint8_t* colors = console.colors + cellIndex(row, 1);
     for (int column = first; column <= last; ++column) {
-        uint8_t byte = chars[column];
-        cells.dots[column] = cellDotsOf(byte, line, cellRows);
+        cells.dots[column] = cellDotsOf(chars[column], line, cellRows);
         cells.colour[column] = colors[column] & 15;
-        cells.ink[column] = palette[colors[column] & 15];
     }
     if (cursorLine && console.cursorColumn - 1 >= first && console.cursorColumn - 1 <= last) {
         cells.dots[console.cursorColumn - 1] = 0x1FF;
         cells.colour[console.cursorColumn - 1] = console.color & 15;
-        cells.ink[console.cursorColumn - 1] = palette[console.color & 15];
     }
 }
 
 template <int dotWidth>
-void paintCells(const TextRowCells& cells, int first, int last, int x, int end, uint32_t black, uint32_t* out) {
+void paintCells(const TextRowCells& cells, int first, int last, int x, int end, const uint32_t palette[16],
+                uint32_t* out) {
     constexpr int cellWidth = cellDots * dotWidth;
     uint32_t cut[cellWidth];
     for (int column = first; column <= last; ++column) {
@@ -98,26 +95,25 @@ void paintCells(const TextRowCells& cells, int first, int last, int x, int end, 
         // there and reading it back at once would stall the processor,
         // so whole cells go straight out.
         bool whole = left >= x && left + cellWidth <= end;
-        paintCellRow<dotWidth>(cells.dots[column], cells.ink[column], black, whole ? out + (left - x) : cut);
+        paintCellRow<dotWidth>(cells.dots[column], palette[cells.colour[column]], palette[0],
+                               whole ? out + (left - x) : cut);
         if (!whole)
             for (int d = std::max(left, x); d < std::min(left + cellWidth, end); ++d) out[d - x] = cut[d - left];
     }
 }
 
+// The dots of the cells in view are gathered first, so that painting them
+// is one straight sweep.
 void textRow(int y, int x, int count, bool showCursor, const uint32_t palette[16], uint32_t* out) {
-    int cellRows = textPictureHeight / console.rows;
     int dotWidth = textPictureWidth / (cellDots * console.columns);
     int cellWidth = cellDots * dotWidth;
-    int row = y / cellRows + 1, line = y % cellRows;
     int end = x + count, first = x / cellWidth, last = (end - 1) / cellWidth;
-    // The dots of the cells in view are gathered first, so that painting
-    // them is one straight sweep.
-    static TextRowCells cells;
-    gatherCells(row, line, cellRows, showCursor && cursorOnLine(row, line, cellRows), first, last, palette, cells);
+    TextRowCells cells;
+    textRowCells(y, first, last, showCursor, cells);
     if (dotWidth == 1)
-        paintCells<1>(cells, first, last, x, end, palette[0], out);
+        paintCells<1>(cells, first, last, x, end, palette, out);
     else
-        paintCells<2>(cells, first, last, x, end, palette[0], out);
+        paintCells<2>(cells, first, last, x, end, palette, out);
 }
 
 // --- graphics screen ---
@@ -142,10 +138,10 @@ void graphicsRow(PictureRows& rows, int y, int x, int count, const uint32_t pale
 
 int textCellDots() { return isText() ? textPictureWidth / console.columns : 0; }
 
-void textRowCells(int y, int first, int last, bool showCursor, const uint32_t palette[16], TextRowCells& cells) {
+void textRowCells(int y, int first, int last, bool showCursor, TextRowCells& cells) {
     int cellRows = textPictureHeight / console.rows;
     int row = y / cellRows + 1, line = y % cellRows;
-    gatherCells(row, line, cellRows, showCursor && cursorOnLine(row, line, cellRows), first, last, palette, cells);
+    gatherCells(row, line, cellRows, showCursor && cursorOnLine(row, line, cellRows), first, last, cells);
 }
 
 int pictureWidth() { return isText() ? textPictureWidth : screenWidth; }

@@ -49,12 +49,10 @@ void pictureRow(PictureRows& rows, int y, int x, int count, bool showCursor, con
                 uint32_t* out);
 
 // One text row's cells as they are drawn: the nine dots of each (the
-// leftmost in bit 8), its colour number and that colour, the cursor
-// included.
+// leftmost in bit 8) and its colour number, the cursor included.
 struct TextRowCells {
     uint16_t dots[80];
     uint8_t colour[80];
-    uint32_t ink[80];
 };
 
 // The picture dots a text cell is wide (9, or 18 at 40 columns); 0 on the
@@ -62,9 +60,8 @@ struct TextRowCells {
 int textCellDots();
 
 // Called by the window host's scaling, for text screens: the cells first ..
-// last (from 0) of picture row y in the given colours; the others of cells
-// stay as they are.
-void textRowCells(int y, int first, int last, bool showCursor, const uint32_t palette[16], TextRowCells& cells);
+// last (from 0) of picture row y; the others of cells stay as they are.
+void textRowCells(int y, int first, int last, bool showCursor, TextRowCells& cells);
 
 // Called by the window host's texture upload: the rectangle area of the
 // picture into pixels (pitch bytes a row, area.x, area.y at pixels[0]).

@@ -179,41 +179,33 @@ void blendEachPixel(const ScaleAxis& across, const uint32_t* dots, int x0, int x
 
 // The widened cells of a text screen whose cells own their pixels, by
 // their nine dots and colour number: a screen has few different ones, so
-// each is made once and copied wherever it shows. Made for one axis and
-// one palette; valid[key] holds the round they were made in.
+// each is made once and copied wherever it shows. They hold for the axis
+// of one picture and window length and for one palette.
 struct CellCache {
-    const ScaleAxis* axis = nullptr;
-    int cellDots = 0, cellPixels = 0, pictureLength = 0, windowLength = 0;
+    int pictureLength = 0, windowLength = 0, cellDots = 0, cellPixels = 0;
     uint32_t palette[16] = {};
     std::vector<uint32_t> pixels;  // [key * cellPixels + pixel], key = dots * 16 + colour
-    std::vector<uint16_t> valid;
-    uint16_t round = 0;
+    std::vector<bool> made;        // [key]
 };
 
 constexpr int cellKeys = 512 * 16;
 
 void prepareCellCache(CellCache& cache, const ScaleAxis& across, const ScaleAxis::CellPixels& cells,
                       const uint32_t palette[16]) {
-    bool same = cache.axis == &across && cache.pictureLength == across.pictureLength &&
-                cache.windowLength == across.windowLength && cache.cellDots == cells.cellDots &&
-                cache.cellPixels == cells.cellPixels && std::memcmp(cache.palette, palette, sizeof cache.palette) == 0;
-    if (same && cache.round != 0) return;
-    cache.axis = &across;
-    cache.cellDots = cells.cellDots;
-    cache.cellPixels = cells.cellPixels;
+    if (cache.pictureLength == across.pictureLength && cache.windowLength == across.windowLength &&
+        cache.cellDots == cells.cellDots && std::memcmp(cache.palette, palette, sizeof cache.palette) == 0)
+        return;
     cache.pictureLength = across.pictureLength;
     cache.windowLength = across.windowLength;
+    cache.cellDots = cells.cellDots;
+    cache.cellPixels = cells.cellPixels;
     std::memcpy(cache.palette, palette, sizeof cache.palette);
     cache.pixels.resize(static_cast<size_t>(cellKeys) * cells.cellPixels);
-    cache.valid.resize(cellKeys);
-    if (++cache.round == 0) {
-        std::fill(cache.valid.begin(), cache.valid.end(), 0);
-        cache.round = 1;
-    }
+    cache.made.assign(cellKeys, false);
 }
 
 // A cell's pixels as the first cell's: its dots mixed by the axis's rule.
-void makeCell(CellCache& cache, const ScaleAxis& across, int dots, uint32_t ink, uint32_t* out) {
+void makeCell(const CellCache& cache, const ScaleAxis& across, int dots, uint32_t ink, uint32_t* out) {
     int dotWidth = cache.cellDots / 9;
     auto colourOf = [&](int dot) { return (dots >> (8 - dot / dotWidth)) & 1 ? ink : cache.palette[0]; };
     for (int k = 0; k < cache.cellPixels; ++k) {
@@ -230,9 +222,9 @@ void widenCells(CellCache& cache, const ScaleAxis& across, const TextRowCells& c
     for (int cell = x0 / pixels; cell * pixels < x1; ++cell) {
         int key = cells.dots[cell] * 16 + cells.colour[cell];
         uint32_t* made = cache.pixels.data() + static_cast<size_t>(key) * pixels;
-        if (cache.valid[key] != cache.round) {
-            makeCell(cache, across, cells.dots[cell], cells.ink[cell], made);
-            cache.valid[key] = cache.round;
+        if (!cache.made[key]) {
+            makeCell(cache, across, cells.dots[cell], cache.palette[cells.colour[cell]], made);
+            cache.made[key] = true;
         }
         int left = cell * pixels, from = std::max(left, x0), to = std::min(left + pixels, x1);
         if (from == left && to == left + pixels && pixels % 4 == 0) {
@@ -326,6 +318,8 @@ struct RowJob {
     bool showCursor;
     const uint32_t* palette;
     RowBuffers& buffers;
+    // The text screen's cells where they own their pixels, else nullptr.
+    const ScaleAxis::CellPixels* cells;
     PictureRows rows;
 };
 
@@ -358,10 +352,9 @@ const uint32_t* widenedRow(RowJob& job, int row) {
         if (b.wideRow[k] == row) return b.wide[k].data();
     int k = b.wideRow[0] < b.wideRow[1] ? 0 : 1;
     b.wide[k].resize(static_cast<size_t>(job.across.windowLength + rowSlack));
-    if (const ScaleAxis::CellPixels* cells = ownPixelsOfCells(job.across)) {
-        int pixels = cells->cellPixels;
-        prepareCellCache(b.cellCache, job.across, *cells, job.palette);
-        textRowCells(row, job.x0 / pixels, (job.x1 - 1) / pixels, job.showCursor, job.palette, b.cells);
+    if (job.cells) {
+        int pixels = job.cells->cellPixels;
+        textRowCells(row, job.x0 / pixels, (job.x1 - 1) / pixels, job.showCursor, b.cells);
         widenCells(b.cellCache, job.across, b.cells, job.x0, job.x1, b.wide[k].data());
     } else {
         widen(job.across, dotsOf(job, row) - job.firstDot, job.x0, job.x1, b.wide[k].data());
@@ -496,7 +489,9 @@ void scalePictureInto(const ScaleAxis& across, const ScaleAxis& down, const DotR
     int x0 = rect.x, x1 = rect.x + rect.width;
     int firstDot = across.first[x0];
     int lastDot = across.first[x1 - 1] + (across.weight[x1 - 1] ? 1 : 0);
-    RowJob job{across, x0, x1, firstDot, lastDot - firstDot + 1, showCursor, palette, buffers, {}};
+    const ScaleAxis::CellPixels* cells = widenBeforeBlending(across) ? ownPixelsOfCells(across) : nullptr;
+    if (cells) prepareCellCache(buffers.cellCache, across, *cells, palette);
+    RowJob job{across, x0, x1, firstDot, lastDot - firstDot + 1, showCursor, palette, buffers, cells, {}};
     buffers.row[0] = buffers.row[1] = buffers.widenedRow = buffers.wideRow[0] = buffers.wideRow[1] = -1;
     for (int j = rect.y; j < rect.y + rect.height; ++j) {
         auto* out = reinterpret_cast<uint32_t*>(area + static_cast<long>(j) * pitch);
