@@ -38,10 +38,15 @@ const OptionEntry* lookUp(std::string_view word, std::span<const OptionEntry> ta
     return nullptr;
 }
 
-}  // namespace
-
 // --- scanning ---
 
+struct OptionScan {
+    std::vector<GivenOption> given;  // in command-line order
+    std::string problem;             // the first wrong word, said in a few words; empty when none
+};
+
+// Stops at the first problem: an unknown option, a missing or unexpected
+// value, a word that is no option (no program of the game takes operands).
 OptionScan scanOptions(int argc, const char* const* argv, std::span<const OptionEntry> table) {
     OptionScan scan;
     for (int i = 1; i < argc; ++i) {
@@ -82,6 +87,8 @@ OptionScan scanOptions(int argc, const char* const* argv, std::span<const Option
     return scan;
 }
 
+}  // namespace
+
 // --- messages ---
 
 std::string optionHelpLines(std::span<const OptionEntry> table) {
@@ -121,11 +128,15 @@ std::string quotedWord(std::string_view word) {
 
 // --- early exits ---
 
+namespace {
+
 EarlyExit helpExit(std::string text) { return EarlyExit{true, 0, std::move(text), {}}; }
 
 EarlyExit versionExit(std::string_view program) {
     return EarlyExit{true, 0, std::string(program) + " " + IRRGARTEN_VERSION + "\n", {}};
 }
+
+}  // namespace
 
 EarlyExit wrongOptionExit(std::string_view program, std::string_view problem, std::string_view usage) {
     std::string err = std::string(program) + ": " + std::string(problem) + "\n" + std::string(usage) +

@@ -24,16 +24,6 @@ struct GivenOption {
     std::string value;
 };
 
-struct OptionScan {
-    std::vector<GivenOption> given;  // in command-line order
-    std::string problem;             // the first wrong word, said in a few words; empty when none
-};
-
-// Called by each program's parser with its table. Stops at the first
-// problem: an unknown option, a missing or unexpected value, a word that is
-// no option (no program of the game takes operands).
-OptionScan scanOptions(int argc, const char* const* argv, std::span<const OptionEntry> table);
-
 // Called by the programs' --help: one aligned line for each option.
 std::string optionHelpLines(std::span<const OptionEntry> table);
 
@@ -51,9 +41,8 @@ struct EarlyExit {
     std::string out, err;
 };
 
-// Called by the parsers: the early exits every program shares.
-EarlyExit helpExit(std::string text);
-EarlyExit versionExit(std::string_view program);
+// Called by a program's parser for a value wrong in a way its table cannot
+// tell (shared with readOptions' own).
 EarlyExit wrongOptionExit(std::string_view program, std::string_view problem, std::string_view usage);
 
 // A program's command line as a whole.

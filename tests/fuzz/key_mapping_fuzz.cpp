@@ -68,14 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // well-formed UTF-8.
     std::string typed = in.ConsumeRandomLengthString(64);
     typed.resize(typed.find('\0') == std::string::npos ? typed.size() : typed.find('\0'));
-    std::string bytes = sdlTypedBytes(typed.c_str());
+    std::string bytes = typedBytes(typed.c_str());
     if (bytes.size() > typed.size()) fuzz::fail("typed text gave more bytes than it has");
     if (bytes.find('\0') != std::string::npos) fuzz::fail("typed text gave a NUL key");
 
     // What the game shows, typed back.
     std::string shown = in.ConsumeRemainingBytesAsString();
     std::erase(shown, '\0');
-    if (sdlTypedBytes(cp437ToUtf8(shown).c_str()) != shown) fuzz::fail("code page 437 text typed back differs");
-    if (sdlTypedBytes(cp437ToUtf8(bytes).c_str()) != bytes) fuzz::fail("typed bytes typed back differ");
+    if (typedBytes(cp437ToUtf8(shown).c_str()) != shown) fuzz::fail("code page 437 text typed back differs");
+    if (typedBytes(cp437ToUtf8(bytes).c_str()) != bytes) fuzz::fail("typed bytes typed back differ");
     return 0;
 }

@@ -86,6 +86,14 @@ void drainEvents() {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) sdlHandleEvent(event);
 }
 
+// What every poll and wait does with what came: the events taken, a stick
+// gliding on a step, a signal's end.
+void takeEventsIn() {
+    drainEvents();
+    sdlGlideStick();
+    sdlEndOnSignal();
+}
+
 // An event from SDL's queue, if one is there; SDL reads the display for
 // it only when the display may have sent something since it last looked.
 bool takeEvent(SDL_Event& event, bool displayMayHaveSent) {
@@ -123,9 +131,7 @@ void waitForEventsUpTo(int milliseconds) {
     if (timeout > static_cast<Uint32>(milliseconds)) timeout = static_cast<Uint32>(milliseconds);
     SDL_Event event;
     if (takeEventWithin(timeout, event)) sdlHandleEvent(event);
-    drainEvents();
-    sdlGlideStick();
-    sdlEndOnSignal();
+    takeEventsIn();
     sdlPresentIfChanged();
 }
 
@@ -163,9 +169,7 @@ void sdlHostStart(const WindowRequest* request) {
 // --- the host boundary ---
 
 void hostPollEvents() {
-    drainEvents();
-    sdlGlideStick();
-    sdlEndOnSignal();
+    takeEventsIn();
     unsigned shownBefore = sdl.presentedVersion;
     sdlPresentIfChanged();
     if (sdl.presentedVersion != shownBefore) pollsSincePicture = 0;

@@ -155,9 +155,6 @@ bool sdlIsFullscreenToggle(const SDL_KeyboardEvent& key);
 // (returns true); anything else, the fullscreen toggle too, is left
 // (returns false).
 bool sdlTakeKey(const SDL_Event& event);
-// The code page 437 bytes of typed text; characters the code page lacks
-// are dropped.
-std::string sdlTypedBytes(const char* utf8);
 
 // --- sdl_joystick.cpp ---
 
@@ -176,8 +173,6 @@ bool sdlHandleStickEvent(const SDL_Event& event);
 // Called once by each poll and wait after taking in the events: readings
 // that glide to a stick just plugged in, taken over or gone move on a step.
 void sdlGlideStick();
-// A stick reading -32768..32767 as the game's 0..255.
-int sdlAxisReading(int value);
 
 // --- sdl_key_intake.cpp ---
 

@@ -91,7 +91,6 @@ void handleWindowEvent(const SDL_WindowEvent& window) {
 
 std::string sdlKeyText(const SDL_KeyboardEvent& key) { return keyTextOf(keyPressOf(key)); }
 
-std::string sdlTypedBytes(const char* utf8) { return typedBytes(utf8); }
 
 bool sdlIsFullscreenToggle(const SDL_KeyboardEvent& key) { return isFullscreenToggle(keyPressOf(key)); }
 
@@ -105,7 +104,7 @@ bool sdlTakeKey(const SDL_Event& event) {
     case SDL_KEYUP:
         return true;
     case SDL_TEXTINPUT:
-        for (char byte : sdlTypedBytes(event.text.text)) pushKey(std::string(1, byte));
+        for (char byte : typedBytes(event.text.text)) pushKey(std::string(1, byte));
         return true;
     default:
         return false;

@@ -59,15 +59,15 @@ void glideTo(int x, int y) {
 
 void takeCurrentReadings() {
     if (sdl.pad) {
-        glideTo(sdlAxisReading(SDL_GameControllerGetAxis(sdl.pad, SDL_CONTROLLER_AXIS_LEFTX)),
-                sdlAxisReading(SDL_GameControllerGetAxis(sdl.pad, SDL_CONTROLLER_AXIS_LEFTY)));
+        glideTo(stickAxisReading(SDL_GameControllerGetAxis(sdl.pad, SDL_CONTROLLER_AXIS_LEFTX)),
+                stickAxisReading(SDL_GameControllerGetAxis(sdl.pad, SDL_CONTROLLER_AXIS_LEFTY)));
         joystickSetButton(buttonA, SDL_GameControllerGetButton(sdl.pad, SDL_CONTROLLER_BUTTON_A));
         joystickSetButton(buttonB, SDL_GameControllerGetButton(sdl.pad, SDL_CONTROLLER_BUTTON_B));
         return;
     }
     int reading[2] = {joystick.axes[0], joystick.axes[1]};
     for (int axis = 0; axis < 2 && axis < SDL_JoystickNumAxes(sdl.stick); ++axis)
-        reading[axis] = sdlAxisReading(SDL_JoystickGetAxis(sdl.stick, axis));
+        reading[axis] = stickAxisReading(SDL_JoystickGetAxis(sdl.stick, axis));
     glideTo(reading[0], reading[1]);
     for (int button = 0; button < 2 && button < SDL_JoystickNumButtons(sdl.stick); ++button)
         joystickSetButton(button, SDL_JoystickGetButton(sdl.stick, button));
@@ -89,8 +89,8 @@ bool handlePadEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_CONTROLLERAXISMOTION:
         if (!fromStickInUse(event.caxis.which)) return true;
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) setAxis(0, sdlAxisReading(event.caxis.value));
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) setAxis(1, sdlAxisReading(event.caxis.value));
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) setAxis(0, stickAxisReading(event.caxis.value));
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) setAxis(1, stickAxisReading(event.caxis.value));
         return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
@@ -109,7 +109,7 @@ bool handlePlainStickEvent(const SDL_Event& event) {
     case SDL_JOYAXISMOTION:
         // A game controller's raw axes are read through its mapping instead.
         if (sdl.pad || !fromStickInUse(event.jaxis.which)) return true;
-        if (event.jaxis.axis < 2) setAxis(event.jaxis.axis, sdlAxisReading(event.jaxis.value));
+        if (event.jaxis.axis < 2) setAxis(event.jaxis.axis, stickAxisReading(event.jaxis.value));
         return true;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
@@ -137,7 +137,7 @@ void handleRemoval(SDL_JoystickID which) {
     // Nothing stays held, and the stick comes to rest, unless another
     // takes over.
     joystickReleaseAll();
-    int rest = sdlAxisReading(0);
+    int rest = stickAxisReading(0);
     glideTo(rest, rest);
     sdlOpenFirstStick();
 }
@@ -146,7 +146,6 @@ void handleRemoval(SDL_JoystickID which) {
 
 // --- the host's side ---
 
-int sdlAxisReading(int value) { return stickAxisReading(value); }
 
 void sdlOpenFirstStick() {
     if (inUse() || !SDL_WasInit(SDL_INIT_JOYSTICK)) return;

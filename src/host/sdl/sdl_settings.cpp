@@ -21,9 +21,9 @@ bool isFullscreen() { return SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCR
 
 // The window now: fullscreen or not, and its size outside fullscreen.
 WindowSettings windowNow() {
+    sdlNoteWindowSize();
     WindowSettings now;
     now.fullscreen = isFullscreen();
-    if (!now.fullscreen) SDL_GetWindowSize(sdl.window, &sdl.windowedWidth, &sdl.windowedHeight);
     now.width = sdl.windowedWidth;
     now.height = sdl.windowedHeight;
     return now;

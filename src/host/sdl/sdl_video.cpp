@@ -104,7 +104,7 @@ bool sdlOpenWindow(const WindowStart& start, std::string& message) {
         message = sdlNoWindowMessage();
         return false;
     }
-    SDL_SetWindowMinimumSize(sdl.window, 320, 240);
+    SDL_SetWindowMinimumSize(sdl.window, smallestWidth, smallestHeight);
     return true;
 }
 

@@ -103,20 +103,13 @@ bool draw(const SDL_Rect& area, bool whole) {
            SDL_RenderCopy(sdl.renderer, whole ? sdl.pictureTexture : sdl.enlargedTexture, nullptr, &area) == 0;
 }
 
-// A timed demo draws as fast as it can, not at the display's pace.
-void followPacing() {
-    static bool waitsForRefresh = true;
-    if (waitsForRefresh == !sdl.asFastAsPossible) return;
-    waitsForRefresh = !sdl.asFastAsPossible;
-    SDL_RenderSetVSync(sdl.renderer, waitsForRefresh ? 1 : 0);
-}
-
 }  // namespace
 
 // --- the path ---
 
 bool sdlStartRenderer(bool forced) {
-    Uint32 flags = SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+    // A timed demo draws as fast as it can, not at the display's pace.
+    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (sdl.asFastAsPossible ? 0 : SDL_RENDERER_PRESENTVSYNC);
     sdl.renderer = SDL_CreateRenderer(sdl.window, -1, flags | SDL_RENDERER_ACCELERATED);
     if (!sdl.renderer && forced) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, flags);
     if (!sdl.renderer) return false;
@@ -153,7 +146,6 @@ bool sdlRendererPresent(bool showCursor) {
         sdl.shown.valid = false;
         return false;
     }
-    followPacing();
     if (!draw(area, whole)) return false;
     SDL_RenderPresent(sdl.renderer);
     sdl.area = area;

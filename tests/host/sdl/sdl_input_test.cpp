@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/input_mapping.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/host.h"
@@ -120,7 +121,7 @@ TEST_F(SdlKeys, TypedTextBecomesCodePage437Bytes) {
         {"\xc3", ""},            // cut off in the middle of a character
         {"😀x", "x"},
     };
-    for (const Case& c : cases) EXPECT_EQ(sdlTypedBytes(c.utf8), c.bytes) << c.utf8;
+    for (const Case& c : cases) EXPECT_EQ(typedBytes(c.utf8), c.bytes) << c.utf8;
 }
 
 // --- the queue ---

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/common/input_mapping.h"
 #include "platform/host.h"
 #include "platform/joystick.h"
 #include "sdl_host_fixture.h"
@@ -61,11 +62,11 @@ protected:
 };
 
 TEST(SdlStickReading, AxisRangeMapsLinearlyOntoTheGameRange) {
-    EXPECT_EQ(sdlAxisReading(-32768), 0);
-    EXPECT_EQ(sdlAxisReading(32767), 255);
-    EXPECT_EQ(sdlAxisReading(0), 127);
-    EXPECT_EQ(sdlAxisReading(-16384), 63);
-    EXPECT_EQ(sdlAxisReading(16384), 191);
+    EXPECT_EQ(stickAxisReading(-32768), 0);
+    EXPECT_EQ(stickAxisReading(32767), 255);
+    EXPECT_EQ(stickAxisReading(0), 127);
+    EXPECT_EQ(stickAxisReading(-16384), 63);
+    EXPECT_EQ(stickAxisReading(16384), 191);
 }
 
 // --- a gamepad ---

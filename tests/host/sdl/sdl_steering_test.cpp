@@ -104,28 +104,11 @@ void calibratedInTheCorridor(VirtualPad& pad) {
     expectWholeTravelMeasured();
 }
 
+// The hand sweeps both axes to their ends, comes back to rest, presses and
+// releases B; then the stick steers.
 TEST(SdlSteering, CalibrationThenSteeringThroughTheRealStickPath) {
-    startTestHost();
-    unplugAllVirtualSticks();
     VirtualPad pad;
-    ASSERT_EQ(pad.plugIn(virtualGamepad("steering test gamepad")), "");
-    corridorMaze();
-    setUpView();
-
-    // The hand: sweep both axes to their ends, come back to rest, press and
-    // release B.
-    std::atomic<bool> swept{false};
-    std::thread hand([&] {
-        SDL_Delay(30);
-        sweepBothAxes(pad);
-        swept = true;
-        pressAndReleaseB(pad);
-    });
-    calibrateJoystick();
-    hand.join();
-    ASSERT_TRUE(swept);
-
-    expectWholeTravelMeasured();
+    ASSERT_NO_FATAL_FAILURE(calibratedInTheCorridor(pad));
     EXPECT_EQ(graphics.activePage, 0);
     EXPECT_EQ(graphics.visiblePage, 0);
 
@@ -136,7 +119,7 @@ TEST(SdlSteering, CalibrationThenSteeringThroughTheRealStickPath) {
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
     SDL_Delay(5);
     float startY = camera.y;
-    for (int frame = 0; frame < 8; ++frame) walkOneFrame();
+    walkFrames(8);
     EXPECT_GT(camera.y, startY + 0.01f);
     EXPECT_NEAR(camera.x, 0.425f, 0.01f);
     EXPECT_NEAR(camera.heading, 90.0f, 0.5f);
@@ -145,7 +128,7 @@ TEST(SdlSteering, CalibrationThenSteeringThroughTheRealStickPath) {
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     SDL_Delay(5);
-    for (int frame = 0; frame < 8; ++frame) walkOneFrame();
+    walkFrames(8);
     EXPECT_GT(camera.heading, 90.5f);
     EXPECT_TRUE(pad.unplug()) << SDL_GetError();
 }
@@ -186,7 +169,7 @@ TEST(SdlSteering, CalibrationGoesOnWithAPadPluggedInAgain) {
 // plugged in beside it is ignored until that one goes.
 TEST(SdlSteering, SteeringStopsWithThePadAndResumesWithTheNext) {
     VirtualPad first, second, third;
-    calibratedInTheCorridor(first);
+    ASSERT_NO_FATAL_FAILURE(calibratedInTheCorridor(first));
     first.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     SDL_Delay(5);
     float heading = camera.heading;
