@@ -51,7 +51,7 @@ void clampX() {
 // the walk would end through a wall. There the border holds the step as a
 // present segment would.
 bool intoTheBorderBesideAnOpening() {
-    const bool outside = camera.y < 0.0f || camera.y >= static_cast<float>(settings.m);
+    const bool outside = camera.y < 0.0f || pastTheExit();
     return outside && std::floor(camera.x) + 1.0f != static_cast<float>(cameraCell.cellX);
 }
 

@@ -145,12 +145,13 @@ void answerDialogue(const char* control) {
     for (const char* answer : {"4", "3", ".5", control}) scriptLine(answer);
 }
 
+// 128 up to 255, down to 0 and up to 128 again, one count a step.
+int sweep(long s) { return static_cast<int>(s < 127 ? 128 + s : s < 382 ? 382 - s : s < 510 ? s - 382 : 128); }
+
 // A player with a stick, driven from every poll and wait: button A at the
 // map, a sweep of both axes on the calibration screen (one count a poll,
 // so nothing wraps unseen), button B, then a turning walk and Esc. The
 // clock advances one hundredth every three polls.
-// 128 up to 255, down to 0 and up to 128 again, one count a step.
-int sweep(long s) { return static_cast<int>(s < 127 ? 128 + s : s < 382 ? 382 - s : s < 510 ? s - 382 : 128); }
 
 struct StickPlayer {
     long step = 0, sweepStep = 0, walkStep = 0;
@@ -286,31 +287,35 @@ TEST(Demo, TheRecordingEndsWithTheProgramsEnd) {
 TEST(Demo, WhatWasTakenIsOnDiskWhileTheGameWaitsAndWithinHalfASecond) {
     std::string path = tempPath("flush.demo");
     headlessReset();
-    answerDialogue("t");
+    answerDialogue("j");
     std::string message;
     ASSERT_TRUE(demoStartRecording(path, message)) << message;
     std::string atTheMap;
-    long before = -1, after = -1;
-    long polls = 0;
+    long before = -1, afterPause = -1;
+    // The game waits at the map for button A, which never comes: the run
+    // ends there, out of input.
     headless.onWait = [&] {
         if (headless.script.empty() && atTheMap.empty()) atTheMap = readFile(path);
-        if (!atTheMap.empty()) pushKey("\x1b");
     };
-    // While the game polls without waiting (here the map's first read of
-    // the keys): a pause longer than half a second, then the next input.
+    // While the game polls without waiting (here the map's first reads of
+    // the stick): a pause longer than half a second, then the next reading,
+    // which is on disk by the poll after it.
     headless.onPoll = [&] {
-        ++polls;
-        if (console.kind != ScreenKind::Text || console.columns != 40 || before >= 0) return;
-        before = static_cast<long>(std::filesystem::file_size(path));
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        if (console.kind != ScreenKind::Text || console.columns != 40) return;
+        if (before < 0) {
+            before = static_cast<long>(std::filesystem::file_size(path));
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        } else if (afterPause < 0) {
+            afterPause = static_cast<long>(std::filesystem::file_size(path));
+        }
     };
     headlessRun([] { return runGame(); });
+    EXPECT_GT(afterPause, before) << "nothing written within half a second of the pause";
     // The four answers' keys were in the file when the map waited.
     EXPECT_NE(atTheMap.find("k "), std::string::npos);
-    EXPECT_NE(atTheMap.find(" 74\n"), std::string::npos) << atTheMap;  // the "t"
+    EXPECT_NE(atTheMap.find(" 6a\n"), std::string::npos) << atTheMap;  // the "j"
     EXPECT_NE(atTheMap.find("\nc "), std::string::npos) << atTheMap;   // the carving's clock
-    after = static_cast<long>(atTheMap.size());
-    EXPECT_GT(after, before);
+    EXPECT_GT(static_cast<long>(atTheMap.size()), before);
 }
 
 // --- damaged demos at play ---

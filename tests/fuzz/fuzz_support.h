@@ -141,6 +141,12 @@ struct FrameStarts {
     }
 };
 
+// An answer typed at the setup dialogue, Enter included.
+inline void typeLine(const std::string& line) {
+    for (char c : line) pushKey(std::string(1, c));
+    pushKey("\r");
+}
+
 inline std::string cameraText() {
     char text[160];
     std::snprintf(text, sizeof text, "camera (%.9g, %.9g) heading %.9g step %.9g in a %d x %d maze", camera.x,

@@ -51,11 +51,6 @@ std::string steering(FuzzedDataProvider& in) {
     }
 }
 
-void typeLine(const std::string& line) {
-    for (char c : line) pushKey(std::string(1, c));
-    pushKey("\r");
-}
-
 // --- the stream ---
 
 enum class Event { key, other, usedUp };
@@ -135,10 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     frameStarts = fuzz::FrameStarts{};
     checkedPage = -1;
     headless.centiseconds = in.ConsumeIntegralInRange(0, centisecondsPerDay - 1);
-    typeLine(wholeNumber(in, 1, 39));
-    typeLine(wholeNumber(in, 1, 24));
-    typeLine(probability(in));
-    typeLine(steering(in));
+    fuzz::typeLine(wholeNumber(in, 1, 39));
+    fuzz::typeLine(wholeNumber(in, 1, 24));
+    fuzz::typeLine(probability(in));
+    fuzz::typeLine(steering(in));
     headless.onWait = onWait;
     headless.onPoll = onPoll;
     headless.maxIdleWaits = 0;

@@ -186,21 +186,16 @@ void onWait() {
     pushKey(key);
 }
 
-void typeLine(const std::string& line) {
-    for (char c : line) pushKey(std::string(1, c));
-    pushKey("\r");
-}
-
 void playMaze(Dice& dice, long budget, Figures& figures) {
     fuzz::freshProgram();
     int n = dice.between(1, 39), m = dice.between(1, 24);
     // The ends of the range often, since they carve mazes of their own.
     int p = dice.chance(100) ? 0 : dice.chance(100) ? 1000000 : dice.between(0, 1000000);
     headless.centiseconds = dice.between(0, 8639999);
-    typeLine(std::to_string(n));
-    typeLine(std::to_string(m));
-    typeLine(p == 1000000 ? "1" : "." + std::to_string(1000000 + p).substr(1));
-    typeLine("T");
+    fuzz::typeLine(std::to_string(n));
+    fuzz::typeLine(std::to_string(m));
+    fuzz::typeLine(p == 1000000 ? "1" : "." + std::to_string(1000000 + p).substr(1));
+    fuzz::typeLine("T");
     pushKey(" ");  // leaves the map
     walk = Walk{};
     walk.dice = &dice;

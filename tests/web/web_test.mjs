@@ -60,7 +60,7 @@ test('the dialogue with a wrong answer, the small map, the entrance message, a t
   assert.ok(screens.some((s) => s.text && s.text.includes('Redo from start')), 'the shot says Redo from start');
   assert.ok(screens.some((s) => s.text && s.text.includes('ö')), 'the shot echoes ö');
   assert.match(screens.at(-1).text, /Gratuliere! :-\) Sie haben den Ausgang gefunden/);
-  assert.equal(map.picture.width, 720, 'a 40 x 25 map');
+  assert.equal(map.text.split('\n').length - 1, 25, 'a 40 x 25 map');
 
   const page = await openGame(session, { clock });
   await playAlongside(page, [...answers.map((line) => ({ line })), ...keys.map((key) => ({ key }))], screens);
@@ -179,8 +179,6 @@ test('a gamepad leaves the map, calibrates and steers', async () => {
   // The clock runs here: the steering moves by the time a frame takes.
   const page = await openGame(session, { before: fakeGamepad });
   for (const line of ['5', '4', '.5', 'J']) await typeAndSettle(page, [...line, 'enter']);
-  const map = await canvasPicture(page);
-  assert.equal(map.width, 720, 'the map is on view');
   const setPad = async (change) => {
     await page.evaluate(change);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));

@@ -74,7 +74,8 @@ void hostWaitEvents() {
     webAwaitInput();
 }
 
-// A demo's playback: the page gets its turn, the next input is in the file.
+// A demo's playback (which the page does not offer): the page gets its
+// turn, the next input is in the file.
 void hostWaitEventsFor(int milliseconds) {
     if (milliseconds <= 0) return hostPollEvents();
     if (webScreenChanged()) webShowScreen();
