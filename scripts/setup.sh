@@ -24,13 +24,13 @@ case "$mode" in
 play) ;;
 web) packages="$packages $web_packages" ;;
 test)
-    # GoogleTest and Google Benchmark; the real-window tests: a private X
-    # server (which will not start without its "fixed" font, only recommended
-    # by the server package, since we install without recommendations), key
-    # presses, frozen time, window captures, a small window manager for
-    # fullscreen as on a desktop, and Mesa's OpenGL (llvmpipe) for the
-    # window drawn through a renderer.
-    packages="$packages libgtest-dev libbenchmark-dev
+    # GoogleTest with its matchers (GoogleMock) and Google Benchmark; the
+    # real-window tests: a private X server (which will not start without
+    # its "fixed" font, only recommended by the server package, since we
+    # install without recommendations), key presses, frozen time, window
+    # captures, a small window manager for fullscreen as on a desktop, and
+    # Mesa's OpenGL (llvmpipe) for the window drawn through a renderer.
+    packages="$packages libgtest-dev libgmock-dev libbenchmark-dev
               xvfb xauth xfonts-base xdotool faketime libfaketime x11-apps x11-utils imagemagick
               libgl1-mesa-dri
               $web_packages chromium jwm"
