@@ -29,12 +29,10 @@ uint16_t cellDotsOf(uint8_t byte, int line, int cellRows) {
     return nineDotRow(byte, glyphs.cga[byte][line]);
 }
 
-// Whether picture row line of a cell row carries the VGA underline cursor:
-// the two lowest dot rows of a 16-row cell, the lowest one of an 8-row cell.
-bool cursorOnLine(int row, int line, int cellRows) {
-    if (!console.lineInputActive || row != console.cursorRow) return false;
-    if (console.cursorColumn < 1 || console.cursorColumn > console.columns) return false;
-    return line >= 14 * cellRows / 16 && line <= 15 * cellRows / 16;
+// Whether picture row y carries the cursor's underline.
+bool cursorOnRow(int y) {
+    DotRect underline = cursorUnderline();
+    return underline.width > 0 && y >= underline.y && y < underline.y + underline.height;
 }
 
 typedef uint32_t Longs4 __attribute__((vector_size(16)));
@@ -138,10 +136,20 @@ void graphicsRow(PictureRows& rows, int y, int x, int count, const uint32_t pale
 
 int textCellDots() { return isText() ? textPictureWidth / console.columns : 0; }
 
+DotRect cursorUnderline() {
+    if (!isText() || !console.lineInputActive || console.cursorRow < 1 || console.cursorRow > console.rows ||
+        console.cursorColumn < 1 || console.cursorColumn > console.columns)
+        return DotRect{};
+    int cellRows = textPictureHeight / console.rows, cellWidth = textCellDots();
+    int firstLine = 14 * cellRows / 16, lastLine = 15 * cellRows / 16;
+    return DotRect{(console.cursorColumn - 1) * cellWidth, (console.cursorRow - 1) * cellRows + firstLine, cellWidth,
+                   lastLine - firstLine + 1};
+}
+
 void textRowCells(int y, int first, int last, bool showCursor, TextRowCells& cells) {
     int cellRows = textPictureHeight / console.rows;
     int row = y / cellRows + 1, line = y % cellRows;
-    gatherCells(row, line, cellRows, showCursor && cursorOnLine(row, line, cellRows), first, last, cells);
+    gatherCells(row, line, cellRows, showCursor && cursorOnRow(y), first, last, cells);
 }
 
 int pictureWidth() { return isText() ? textPictureWidth : screenWidth; }

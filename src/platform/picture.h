@@ -17,6 +17,7 @@ struct Picture {
 // A rectangle of the picture in its dots (or of a window in its pixels).
 struct DotRect {
     int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const DotRect&) const = default;
 };
 
 constexpr int textPictureWidth = 720;   // 80 cells of 9 dots
@@ -54,6 +55,12 @@ struct TextRowCells {
     uint16_t dots[80];
     uint8_t colour[80];
 };
+
+// Called by the hosts and the change search: the dots of the line-input
+// cursor's VGA underline (the two lowest dot rows of a 16-row cell, the
+// lowest one of an 8-row cell) where the cursor stands in view on a text
+// screen; width 0 where it does not.
+DotRect cursorUnderline();
 
 // The picture dots a text cell is wide (9, or 18 at 40 columns); 0 on the
 // graphics screen.

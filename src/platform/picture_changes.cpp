@@ -92,9 +92,7 @@ int fewAreas(const ChangeGrid& grid, DotRect areas[maxChangedAreas]) {
 
 // Where the cursor underline is drawn now; row 0 when nowhere.
 void cursorNow(bool showCursor, int& row, int& column, int& colour) {
-    bool drawn = showCursor && console.lineInputActive && console.cursorRow >= 1 &&
-                 console.cursorRow <= console.rows && console.cursorColumn >= 1 &&
-                 console.cursorColumn <= console.columns;
+    bool drawn = showCursor && cursorUnderline().width > 0;
     row = drawn ? console.cursorRow : 0;
     column = drawn ? console.cursorColumn : 0;
     colour = drawn ? console.color & 15 : 0;

@@ -25,8 +25,7 @@ struct WebScreen {
     std::vector<uint32_t> rgba;  // the canvas's bytes R, G, B, A, row after row
     uint32_t palette[16];        // the 16 colours in that byte order
     unsigned shownVersion = ~0u;
-    bool shownCursor = false;
-    int shownCursorRow = 0, shownCursorColumn = 0;
+    DotRect shownCursor;  // width 0 while none is on view
 };
 WebScreen screen;
 
@@ -61,27 +60,13 @@ void preparePicture() {
     }
 }
 
-// The VGA underline cursor, as the window draws it: the two lowest dot rows
-// of a 16-row cell, the lowest one of an 8-row cell.
+// The cursor's underline, as the window draws it; the page blinks it.
 void showCursor() {
-    bool on = console.kind == ScreenKind::Text && console.lineInputActive &&
-              console.cursorRow >= 1 && console.cursorRow <= console.rows &&
-              console.cursorColumn >= 1 && console.cursorColumn <= console.columns;
-    if (on == screen.shownCursor && (!on || (screen.shownCursorRow == console.cursorRow &&
-                                             screen.shownCursorColumn == console.cursorColumn)))
-        return;
-    screen.shownCursor = on;
-    screen.shownCursorRow = console.cursorRow;
-    screen.shownCursorColumn = console.cursorColumn;
-    if (!on) {
-        webPutCursor(0, 0, 0, 0, 0);
-        return;
-    }
-    int cellRows = screen.height / console.rows;
-    int cellWidth = screen.width / console.columns;
-    int firstLine = 14 * cellRows / 16, lastLine = 15 * cellRows / 16;
-    webPutCursor((console.cursorColumn - 1) * cellWidth, (console.cursorRow - 1) * cellRows + firstLine,
-                 cellWidth, lastLine - firstLine + 1, static_cast<int>(paletteRgb[console.color & 15]));
+    DotRect underline = cursorUnderline();
+    if (underline == screen.shownCursor) return;
+    screen.shownCursor = underline;
+    int colour = underline.width > 0 ? static_cast<int>(paletteRgb[console.color & 15]) : 0;
+    webPutCursor(underline.x, underline.y, underline.width, underline.height, colour);
 }
 
 }  // namespace
@@ -109,8 +94,5 @@ __attribute__((noinline)) void webShowScreen() {
 }
 
 bool webScreenChanged() {
-    if (screen.shownVersion != console.version) return true;
-    bool on = console.kind == ScreenKind::Text && console.lineInputActive;
-    if (on != screen.shownCursor) return true;
-    return on && (screen.shownCursorRow != console.cursorRow || screen.shownCursorColumn != console.cursorColumn);
+    return screen.shownVersion != console.version || cursorUnderline() != screen.shownCursor;
 }
