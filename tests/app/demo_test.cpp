@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "app/arrow_player.h"
 #include "app/game_flow.h"
 #include "controls/joystick_calibration.h"
 #include "controls/joystick_steering.h"
@@ -29,6 +30,7 @@
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
 #include "view/view.h"
+#include "fresh_program.h"
 
 namespace {
 
@@ -77,15 +79,6 @@ void keepSnapshot(const Snapshot& shot) {
     thisRun.pages.push_back(graphics.visiblePage);
 }
 
-// A fresh game, as a fresh program starts one: nothing of an earlier
-// game in this process may show in it.
-void freshGame() {
-    headlessReset();
-    frameState = FrameState{};
-    frameTimer = FrameTimer{};
-    joystickCalibration = JoystickCalibration{};
-}
-
 // Every change a poll or a wait sees is a snapshot, as irrgarten-shot
 // --demo takes them: recording and playback are compared alike.
 void snapshotEveryPoll() {
@@ -96,7 +89,7 @@ void snapshotEveryPoll() {
 }
 
 Played playDemo(const std::string& text, bool timed = false) {
-    freshGame();
+    freshProgram();
     snapshotEveryPoll();
     headless.renderPictures = true;
     std::string message;
@@ -120,25 +113,6 @@ void expectSameScreens(const std::vector<Snapshot>& a, const std::vector<Snapsho
         EXPECT_EQ(a[i].colors, b[i].colors);
         EXPECT_EQ(a[i].page, b[i].page);
     }
-}
-
-// Heading in whole quarter turns: 0 = +x, 1 = +y, 2 = -x, 3 = -y.
-int quarterOf(float heading) { return static_cast<int>(std::lround(heading / 90.0f)) % 4; }
-
-// In grid mode along the arrows to the exit, one key per wait.
-void followArrows() {
-    if (console.kind != ScreenKind::Graphics || !headless.script.empty()) return;
-    if (camera.stepSize != 1.0f) {
-        pushKey("E");
-        return;
-    }
-    int code = maze.cellMark(static_cast<int>(std::floor(camera.x)) + 1, static_cast<int>(std::floor(camera.y)) + 1);
-    int towardExit = (code + 2) % 4;
-    int facing = quarterOf(camera.heading);
-    if (facing == towardExit)
-        pushKey(extendedKey(scan::up));
-    else
-        pushKey(extendedKey((facing + 1) % 4 == towardExit ? scan::right : scan::left));
 }
 
 void answerDialogue(const char* control) {
@@ -182,7 +156,7 @@ struct StickPlayer {
 
 // Records the scripted game into path; the run's screens are returned.
 Played recordGame(const std::string& path, bool joystickGame) {
-    freshGame();
+    freshProgram();
     snapshotEveryPoll();
     headlessSetClock(45296.07);
     answerDialogue(joystickGame ? "j" : "t");

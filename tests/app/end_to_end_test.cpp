@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/arrow_player.h"
 #include "app/game_flow.h"
 #include "maze/game_settings.h"
 #include "maze/maze_grid.h"
@@ -19,30 +20,6 @@ void answerDialogue(const char* n, const char* m, const char* p, const char* con
     scriptLine(m);
     scriptLine(p);
     scriptLine(control);
-}
-
-// Heading in whole quarter turns: 0 = +x, 1 = +y, 2 = -x, 3 = -y.
-int quarterOf(float heading) { return static_cast<int>(std::lround(heading / 90.0f)) % 4; }
-
-// The player of this test reads the arrow of the cell the camera stands in
-// and walks that way in grid mode: turn until facing it, then one step.
-void followArrows() {
-    if (console.kind != ScreenKind::Graphics) return;
-    int x = static_cast<int>(std::floor(camera.x)) + 1;
-    int y = static_cast<int>(std::floor(camera.y)) + 1;
-    if (camera.stepSize != 1.0f) {
-        pushKey("E");
-        return;
-    }
-    int code = maze.cellMark(x, y);
-    int towardExit = (code + 2) % 4;
-    int facing = quarterOf(camera.heading);
-    if (facing == towardExit)
-        pushKey(extendedKey(scan::up));
-    else if ((facing + 1) % 4 == towardExit)
-        pushKey(extendedKey(scan::right));
-    else
-        pushKey(extendedKey(scan::left));
 }
 
 // The program ended by itself with status 0 on the 80 x 25 text screen,
@@ -69,9 +46,7 @@ TEST(EndToEnd, WalkingTheArrowsToTheExitEndsWithTheCongratulation) {
         headlessSetClock(c.clock);
         answerDialogue(c.n, c.m, c.p, "t");
         scriptKey(" ");  // leaves the map
-        headless.onWait = [] {
-            if (headless.script.empty()) followArrows();
-        };
+        headless.onWait = followArrows;
         expectEndScreen(headlessRun([] { return runGame(); }),
                         "Gratuliere! :-) Sie haben den Ausgang gefunden\n");
         EXPECT_EQ(cursorRow(), 2);

@@ -8,6 +8,7 @@
 #include "controls/joystick_calibration.h"
 #include "controls/joystick_steering.h"
 #include "controls/keyboard_controls.h"
+#include "fresh_program.h"
 #include "fuzz/fuzz_check.h"
 #include "host/headless/headless_host.h"
 #include "maze/game_settings.h"
@@ -34,22 +35,9 @@ inline std::string screenText() {
     return text;
 }
 
-// Every module's state as a program finds it at its start. One process runs
-// many programs here, and none may see what the last one left behind (a
-// message still pending after an Esc at the entrance, say).
+// A fresh program whose faults describe the screen they happened on.
 inline void freshProgram() {
-    headlessReset();
-    settings = GameSettings{};
-    maze = MazeGrid{};
-    pathStack = PathStack{};
-    camera = Camera{};
-    cameraCell = CameraCell{};
-    viewConstants = ViewConstants{};
-    frameState = FrameState{};
-    lastKey.clear();
-    joystickCalibration = JoystickCalibration{};
-    frameTimer = FrameTimer{};
-    frameTime = 0;
+    ::freshProgram();
     describeScene = screenText;
 }
 

@@ -1,0 +1,32 @@
+// The player of the whole-game tests: in grid mode along the arrows to the
+// exit, one key at each wait once the script of keys is used up.
+#pragma once
+
+#include <cmath>
+
+#include "controls/keyboard_controls.h"
+#include "host/headless/headless_host.h"
+#include "maze/maze_grid.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "view/view.h"
+
+// Heading in whole quarter turns: 0 = +x, 1 = +y, 2 = -x, 3 = -y.
+inline int quarterOf(float heading) { return static_cast<int>(std::lround(heading / 90.0f)) % 4; }
+
+// Reads the arrow of the cell the camera stands in and walks that way:
+// turns until facing it, then one step.
+inline void followArrows() {
+    if (console.kind != ScreenKind::Graphics || !headless.script.empty()) return;
+    if (camera.stepSize != 1.0f) {
+        pushKey("E");
+        return;
+    }
+    int code = maze.cellMark(static_cast<int>(std::floor(camera.x)) + 1, static_cast<int>(std::floor(camera.y)) + 1);
+    int towardExit = (code + 2) % 4;
+    int facing = quarterOf(camera.heading);
+    if (facing == towardExit)
+        pushKey(extendedKey(scan::up));
+    else
+        pushKey(extendedKey((facing + 1) % 4 == towardExit ? scan::right : scan::left));
+}
