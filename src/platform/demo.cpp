@@ -130,18 +130,10 @@ struct Player {
     int64_t left = 0, total = 0;
     int64_t fromMilliseconds = 0, toMilliseconds = 0;
     long repeatLine = 0;
-    bool atEnd = false;  // the end line came
-    int endStatus = 0;
-    long endLine = 0;
+    int endStatus = 0;  // once the reader has read the end line
     FrameTimes frames;
 };
 Player player;
-
-[[noreturn]] void stopPlayback(const std::string& what) {
-    std::fprintf(stderr, "demo %s: %s\n", demo.name.c_str(), what.c_str());
-    demo.failed = true;
-    hostExit(1);
-}
 
 std::string versionNote() {
     const std::string& recorded = player.reader.gameVersion;
@@ -149,21 +141,31 @@ std::string versionNote() {
     return " (the demo comes from irrgarten " + recorded + ", this is " + IRRGARTEN_VERSION + ")";
 }
 
+// A playback that went wrong says so in one line, with the versions where
+// the demo comes from another.
+void tellFault(const std::string& what) {
+    std::fprintf(stderr, "demo %s: %s%s\n", demo.name.c_str(), what.c_str(), versionNote().c_str());
+    demo.failed = true;
+}
+
+[[noreturn]] void stopPlayback(const std::string& what) {
+    tellFault(what);
+    hostExit(1);
+}
+
 // The next input of the file and when it was taken, with the line that
 // holds it. False at the end line or the file's end; a fault stops.
 bool nextRecorded(DemoInput& x, int64_t& due, long& line) {
     Player& p = player;
-    if (p.left == 0 && !p.atEnd) {
+    if (p.left == 0 && !p.reader.ended) {
         DemoLine read;
         switch (readDemoLine(p.reader, read)) {
         case DemoRead::EndOfFile: return false;
-        case DemoRead::Fault: stopPlayback(p.reader.problem + versionNote());
+        case DemoRead::Fault: stopPlayback(p.reader.problem);
         case DemoRead::Line: break;
         }
         if (read.kind == DemoLine::Kind::End) {
-            p.atEnd = true;
             p.endStatus = read.status;
-            p.endLine = p.reader.lineNumber;
         } else if (read.kind == DemoLine::Kind::Input) {
             x = read.input;
             due = read.milliseconds;
@@ -203,42 +205,26 @@ int answerFromFile(InputKind kind, int which) {
     int64_t due = 0;
     long line = 0;
     if (!nextRecorded(x, due, line)) {
-        if (player.atEnd) hostExit(player.endStatus);  // the recorded program ended here
+        if (player.reader.ended) hostExit(player.endStatus);  // the recorded program ended here
         stopPlayback("line " + std::to_string(player.reader.lineNumber + 1) +
                      ": the demo ends here without its end line, but the game asks for " +
-                     describeInput(asked, false) + versionNote());
+                     describeInput(asked, false));
     }
     if (x.kind != kind || x.which != which)
         stopPlayback("line " + std::to_string(line) + ": the game asks for " + describeInput(asked, false) +
-                     ", but the demo holds " + describeInput(x, true) + versionNote());
+                     ", but the demo holds " + describeInput(x, true));
     if (demo.recordedPace) waitUntil(due);
     return x.answer;
 }
 
-// Whether the file goes on after the game ended by itself; names the line.
+// Whether the file goes on after the game ended by itself; names the line
+// (the last one read where it does not).
 bool goesOn(long& line) {
     DemoInput x;
     int64_t due = 0;
-    if (!nextRecorded(x, due, line)) {
-        line = player.endLine;
-        return false;
-    }
-    return true;
-}
-
-bool startPlaying(std::unique_ptr<std::istream> in, bool recordedPace, bool timed, std::string& message) {
-    player = Player{};
-    player.in = std::move(in);
-    if (!readDemoHeader(player.reader, *player.in)) {
-        message = "demo " + demo.name + ": " + player.reader.problem;
-        player = Player{};
-        return false;
-    }
-    demo.mode = DemoMode::Playing;
-    demo.recordedPace = recordedPace;
-    demo.timed = timed;
-    startedAt = std::chrono::steady_clock::now();
-    return true;
+    if (nextRecorded(x, due, line)) return true;
+    line = player.reader.lineNumber;
+    return false;
 }
 
 }  // namespace
@@ -262,21 +248,32 @@ bool demoStartRecording(const std::string& path, std::string& message) {
 }
 
 bool demoStartPlayback(const std::string& path, bool recordedPace, bool timed, std::string& message) {
-    demo = DemoState{};
-    demo.name = path;
     auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
     if (!*file) {
+        demo = DemoState{};
+        demo.name = path;
         message = "demo " + path + ": cannot read it: " + std::strerror(errno);
         return false;
     }
-    return startPlaying(std::move(file), recordedPace, timed, message);
+    return demoStartPlayback(std::move(file), path, recordedPace, timed, message);
 }
 
 bool demoStartPlayback(std::unique_ptr<std::istream> in, const std::string& name, bool recordedPace, bool timed,
                        std::string& message) {
     demo = DemoState{};
     demo.name = name;
-    return startPlaying(std::move(in), recordedPace, timed, message);
+    player = Player{};
+    player.in = std::move(in);
+    if (!readDemoHeader(player.reader, *player.in)) {
+        message = "demo " + demo.name + ": " + player.reader.problem;
+        player = Player{};
+        return false;
+    }
+    demo.mode = DemoMode::Playing;
+    demo.recordedPace = recordedPace;
+    demo.timed = timed;
+    startedAt = std::chrono::steady_clock::now();
+    return true;
 }
 
 // --- the seam ---
@@ -329,18 +326,15 @@ int demoEnd(int status) {
     if (demo.timed && !demo.failed) std::printf("%s\n", frameTimesReport(player.frames).c_str());
     // Stopped from outside (Esc, the window closed), a fault already told,
     // the recorded program's own end, or a host that could not start.
-    if (demo.hostCalls > 0 || demo.failed || player.atEnd || player.recent.taken == 0) return status;
+    if (demo.hostCalls > 0 || demo.failed || player.reader.ended || player.recent.taken == 0) return status;
     long line = 0;
     if (goesOn(line)) {
-        std::fprintf(stderr, "demo %s: line %ld: the game ended, but the demo goes on%s\n", demo.name.c_str(), line,
-                     versionNote().c_str());
-        demo.failed = true;
+        tellFault("line " + std::to_string(line) + ": the game ended, but the demo goes on");
         return 1;
     }
-    if (player.atEnd && player.endStatus != status) {
-        std::fprintf(stderr, "demo %s: line %ld: the game ended with status %d, the recorded one with %d%s\n",
-                     demo.name.c_str(), line, status, player.endStatus, versionNote().c_str());
-        demo.failed = true;
+    if (player.reader.ended && player.endStatus != status) {
+        tellFault("line " + std::to_string(line) + ": the game ended with status " + std::to_string(status) +
+                  ", the recorded one with " + std::to_string(player.endStatus));
         return 1;
     }
     return status;
