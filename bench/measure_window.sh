@@ -62,11 +62,7 @@ wait_game_end || exit 1
 
 # --- the stick attached: the map's wait for button A, then steering ---
 record calibration "$joystick_answers" "space" || exit 1
-fifo=$work/stick.fifo
-rm -f "$fifo" && mkfifo "$fifo" && exec 7<>"$fifo"
-preload_extra=$joystick_shim
-start_game stick WINDOW_TEST_JOYSTICK_FIFO="$fifo" FAKETIME="@$frozen_time" || exit 1
-preload_extra=""
+start_stick_game stick || exit 1
 idle_dialogue_stick=$(idle_percent "$game_pid" 3)
 answer_lines "$joystick_answers"
 wait_colour stick-map ffff55 0.02 || exit 1  # the yellow route arrows of its map

@@ -111,16 +111,11 @@ keyboard() {
 # the virtual stick, a turn and a walk forward, Esc. Every picture
 # depends on every clock and stick reading; the replay shows each capture.
 joystick() {
-    local fifo=$work/stick.fifo
     record calibration "$joystick_answers" "space" || return 1
     calibration_picture=$(recorded_frame calibration)
-    rm -f "$fifo" && mkfifo "$fifo" || return 1
-    exec 7<>"$fifo"
-    preload_extra=$joystick_shim
     game_args=(--record "$work/joystick.demo")
-    start_game joystick WINDOW_TEST_JOYSTICK_FIFO="$fifo" FAKETIME="@$frozen_time"
+    start_stick_game joystick
     local started=$?
-    preload_extra=""
     game_args=()
     [ "$started" -eq 0 ] && joystick_game
     local played=$?
@@ -140,18 +135,8 @@ joystick_game() {
     nudge=""
     learn_area js-calibration "$calibration_picture" || return 1
     shots=(js-calibration)
-    stick axis 0 32767 300
-    wait_change js-right "$work/js-calibration.png" 50 || return 1
-    stick axis 0 -32768 600
-    wait_change js-left "$work/js-right.png" 50 || return 1
-    stick axis 1 -32768 300
-    wait_change js-up "$work/js-left.png" 50 || return 1
-    stick axis 1 32767 600
-    wait_change js-down "$work/js-up.png" 50 || return 1
-    stick axis 0 0 300
-    stick axis 1 0 300
-    wait_picture js-rest "$calibration_picture" || return 1
-    shots+=(js-right js-left js-up js-down js-rest)
+    stick_sweep js-calibration "$calibration_picture" || return 1
+    shots+=(js-calibration-right js-calibration-left js-calibration-up js-calibration-down js-calibration-rest)
     nudge=press_b
     wait_colour js-walk 5555ff 10 || return 1
     nudge=""

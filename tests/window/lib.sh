@@ -169,19 +169,40 @@ start_game() {
     }
 }
 
-# start_stick_game NAME: start_game with the stick of joystick_shim.c
-# plugged in, its FIFO open on descriptor 7 (the caller closes it), and the
-# clock running from the frozen moment on, since the steering scales every
-# move by the time a frame takes.
+# start_stick_game NAME [VAR=VALUE ...]: start_game (with the assignments)
+# with the stick of joystick_shim.c plugged in, its FIFO open on descriptor
+# 7 (the caller closes it), and the clock running from the frozen moment
+# on, since the steering scales every move by the time a frame takes.
 start_stick_game() {
-    local fifo=$work/stick.fifo started
+    local name=$1 fifo=$work/stick.fifo started
+    shift
     rm -f "$fifo" && mkfifo "$fifo" || return 1
     exec 7<>"$fifo"
     preload_extra=$joystick_shim
-    start_game "$1" WINDOW_TEST_JOYSTICK_FIFO="$fifo" FAKETIME="@$frozen_time"
+    start_game "$name" "$@" WINDOW_TEST_JOYSTICK_FIFO="$fifo" FAKETIME="@$frozen_time"
     started=$?
     preload_extra=""
     return "$started"
+}
+
+# stick_sweep NAME REFERENCE: on the calibration screen (NAME.png), the
+# stick to each extreme in turn, each until the cross has moved
+# (NAME-right, -left, -up, -down), then back to rest, halfway between the
+# extremes, where the cross is home again (NAME-rest shows REFERENCE). The
+# stick glides, as a hand moves it, so that no reading wraps unseen.
+stick_sweep() {
+    local name=$1 reference=$2
+    stick axis 0 32767 300
+    wait_change "$name-right" "$work/$name.png" 50 || return 1
+    stick axis 0 -32768 600
+    wait_change "$name-left" "$work/$name-right.png" 50 || return 1
+    stick axis 1 -32768 300
+    wait_change "$name-up" "$work/$name-left.png" 50 || return 1
+    stick axis 1 32767 600
+    wait_change "$name-down" "$work/$name-up.png" 50 || return 1
+    stick axis 0 0 300
+    stick axis 1 0 300
+    wait_picture "$name-rest" "$reference"
 }
 
 # Where a stuck game stands, for the log: its threads' stacks.

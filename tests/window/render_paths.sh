@@ -48,13 +48,9 @@ keyboard_game() {  # keyboard_game WAY: WAY-map.png, WAY-frame.png
 }
 
 stick_game() {  # stick_game WAY: WAY-calibration.png
-    local fifo=$work/stick.fifo played
-    rm -f "$fifo" && mkfifo "$fifo" || return 1
-    exec 7<>"$fifo"
-    preload_extra=$joystick_shim
-    start_game "$1-stick" IRRGARTEN_RENDER="$1" WINDOW_TEST_JOYSTICK_FIFO="$fifo" FAKETIME="@$frozen_time"
+    local played
+    start_stick_game "$1-stick" IRRGARTEN_RENDER="$1"
     played=$?
-    preload_extra=""
     if [ "$played" -eq 0 ]; then
         to_comparison_size && answer_lines "$joystick_answers" && nudge=press_a &&
             wait_picture "$1-calibration" "$calibration_picture"

@@ -198,20 +198,7 @@ joystick_game() {
     nudge=press_a
     wait_picture calibration "$calibration_picture" || return 1
     nudge=""
-    # The sweep, one extreme at a time, each until the cross has moved; the
-    # stick glides, as a hand moves it, so that no reading wraps unseen.
-    stick axis 0 32767 300
-    wait_change calibration-right "$work/calibration.png" 50 || return 1
-    stick axis 0 -32768 600
-    wait_change calibration-left "$work/calibration-right.png" 50 || return 1
-    stick axis 1 -32768 300
-    wait_change calibration-up "$work/calibration-left.png" 50 || return 1
-    stick axis 1 32767 600
-    wait_change calibration-down "$work/calibration-up.png" 50 || return 1
-    stick axis 0 0 300
-    stick axis 1 0 300
-    # Back at rest, halfway between the extremes: the cross is home again.
-    wait_picture calibration-rest "$calibration_picture" || return 1
+    stick_sweep calibration "$calibration_picture" || return 1
     nudge=press_b
     wait_colour walk-start 5555ff 10 || return 1  # the sky of the view
     nudge=""
