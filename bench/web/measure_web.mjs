@@ -9,7 +9,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { openGame, pressKey, settle, startBrowser, typeAndSettle, webBuild } from '../../tests/web/browser.mjs';
+import {
+  fakeGamepad, openGame, pressKey, settle, startBrowser, typeAndSettle, webBuild,
+} from '../../tests/web/browser.mjs';
 
 const clock = 45296.07;
 const seconds = 5;
@@ -107,17 +109,10 @@ await page.close();
 
 // --- the joystick walk: a frame at every animation frame ---
 
-function fakeGamepad() {
-  const button = () => ({ pressed: false, touched: false, value: 0 });
-  const pad = { id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
-    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button) };
-  window.testPad = pad;
-  navigator.getGamepads = () => [pad, null, null, null];
-}
 {
   const stickPage = await openGame(session, { before: fakeGamepad });
   for (const line of ['39', '24', '.9', 'J']) await typeAndSettle(stickPage, [...line, 'enter']);
-  await stickPage.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+  await stickPage.evaluate(() => window.plugTestPad());
   report(`renderer at the map, gamepad connected (${seconds} s)`, await settledShare());
   const press = async (button) => {
     await stickPage.evaluate((b) => { window.testPad.buttons[b].pressed = true; }, button);

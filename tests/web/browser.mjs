@@ -58,6 +58,21 @@ function freezeClock(centiseconds) {
 // options: clock (seconds after midnight, frozen), width, height (of the
 // window), before (a function run in the page before its scripts, with
 // beforeArgument).
+// Run in the page before its scripts: a gamepad that the test holds
+// (window.testPad), shown by navigator.getGamepads as a browser does once a
+// pad was plugged in and a button pressed; window.plugTestPad() tells the
+// page it came.
+export function fakeGamepad() {
+  const button = () => ({ pressed: false, touched: false, value: 0 });
+  const pad = {
+    id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button),
+  };
+  window.testPad = pad;
+  navigator.getGamepads = () => [pad, null, null, null];
+  window.plugTestPad = () => window.dispatchEvent(new Event('gamepadconnected'));
+}
+
 export async function openGame(session, options = {}) {
   const page = await session.browser.newPage();
   await page.setViewport({ width: options.width || 960, height: options.height || 744 });

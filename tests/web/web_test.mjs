@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  canvasPicture, differingPixels, openGame, pressKey, settle, shotScreens, startBrowser, typeAndSettle,
+  canvasPicture, differingPixels, fakeGamepad, openGame, pressKey, settle, shotScreens, startBrowser,
+  typeAndSettle,
 } from './browser.mjs';
 import { routeKeys } from './route.mjs';
 
@@ -161,19 +162,6 @@ test('keys the game uses do not scroll or leave the page; the browser keeps its 
   await page.waitForFunction(() => window.scrollY > 0);
   await page.close();
 });
-
-// A gamepad that the test holds: navigator.getGamepads shows it, as a
-// browser does once a pad was plugged in and a button pressed.
-function fakeGamepad() {
-  const button = () => ({ pressed: false, touched: false, value: 0 });
-  const pad = {
-    id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 0,
-    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button),
-  };
-  window.testPad = pad;
-  navigator.getGamepads = () => [pad, null, null, null];
-  window.plugTestPad = () => window.dispatchEvent(new Event('gamepadconnected'));
-}
 
 test('a gamepad leaves the map, calibrates and steers', async () => {
   // The clock runs here: the steering moves by the time a frame takes.
