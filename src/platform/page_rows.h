@@ -1,8 +1,9 @@
-// The graphics page read as rows of colours. The pages are held column by
-// column, for the ray caster's sake, while a picture is made row by row: a
-// band of eight rows is turned first, then each row is looked up in the
-// palette in one sweep. Both are exact, so every processor gives the same
-// picture; the fastest way the processor has is found when the game starts.
+// The graphics page read as rows of colours, and rows of pixels put into
+// the window. The pages are held column by column, for the ray caster's
+// sake, while a picture is made row by row: a band of eight rows is turned
+// first, then each row is looked up in the palette in one sweep. All of it
+// is exact, so every processor gives the same picture; the fastest way the
+// processor has is found when the game starts.
 #pragma once
 #include <cstdint>
 
@@ -22,6 +23,12 @@ void splitPalette(const uint32_t palette[16], PaletteBytes& bytes);
 // Called by the picture code: count colour numbers (only their low four
 // bits count) to the colours of palette.
 void lookUpColours(const uint8_t* numbers, int count, const PaletteBytes& palette, uint32_t* out);
+
+// Called by the picture code for each finished row of window pixels:
+// count pixels from from to the window's own pixels at to; and once
+// after the last row of a drawing, before the window is told of it.
+void copyIntoWindow(uint32_t* to, const uint32_t* from, int count);
+void windowCopiesDone();
 
 // Called by the tests, to check each way against the others: the fastest
 // way this processor has (the start-up choice), or the plain one that

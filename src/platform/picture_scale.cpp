@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/page_rows.h"
 
 namespace {
 
@@ -446,38 +444,6 @@ DotRect windowPixelsOf(const ScaleAxis& across, const ScaleAxis& down, const Dot
 }
 
 // --- drawing ---
-
-namespace {
-
-// A finished row into the window. The window's pixels are read next by
-// the display server, from another processor core: stores that go past
-// the caches spare each cache line a trip to this core and back, which
-// costs more than the copy itself.
-#if defined(__SSE2__)
-constexpr int streamedPixels = 64;  // shorter rows are copied plainly
-
-void copyIntoWindow(uint32_t* to, const uint32_t* from, int count) {
-    if (count < streamedPixels) {
-        std::memcpy(to, from, static_cast<size_t>(count) * 4);
-        return;
-    }
-    while (reinterpret_cast<uintptr_t>(to) % 16 != 0) *to++ = *from++, --count;
-    int k = 0;
-    for (; k + 4 <= count; k += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
-    for (; k < count; ++k) to[k] = from[k];
-}
-
-void windowCopiesDone() { _mm_sfence(); }
-#else
-void copyIntoWindow(uint32_t* to, const uint32_t* from, int count) {
-    std::memcpy(to, from, static_cast<size_t>(count) * 4);
-}
-
-void windowCopiesDone() {}
-#endif
-
-}  // namespace
 
 // Each window row is widened from its picture row (or two blended) in a
 // buffer and copied into the window in one sweep; the rows that repeat a

@@ -1,6 +1,7 @@
-// Turning the page's columns into rows and looking up colours: every way
-// the processor may take gives exactly what reading the page byte by byte
-// does, including numbers with their high bits set and rows cut anywhere.
+// Turning the page's columns into rows, looking up colours and copying
+// rows into the window: every way the processor may take gives exactly
+// what reading the page byte by byte does, including numbers with their
+// high bits set and rows cut anywhere.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -63,6 +64,28 @@ TEST_F(PageRows, LookupTakesTheLowFourBitsForAnyCount) {
                     ASSERT_EQ(out[i], palette[page[start + i] & 15])
                         << way.name << " way, count " << count << ", from " << start << ", at " << i;
                 EXPECT_EQ(out[count], 0xDEADBEEF) << way.name << " way wrote past count " << count;
+            }
+        }
+    }
+}
+
+// Rows into the window: every pixel asked for, from any start, at any
+// length, and none beside them.
+TEST_F(PageRows, ACopyIntoTheWindowIsExactAndKeepsToItsPixels) {
+    std::vector<uint32_t> from(1300);
+    for (size_t i = 0; i < from.size(); ++i) from[i] = 0x01000193u * static_cast<uint32_t>(i + 1);
+    for (const Way& way : ways) {
+        usePageRowsWay(way.fastest);
+        for (int count : {0, 1, 63, 64, 65, 71, 72, 1280}) {
+            for (int start : {0, 1, 3, 7}) {
+                std::vector<uint32_t> window(1300 + 16, 0xDEADBEEF);
+                copyIntoWindow(window.data() + start, from.data() + 5, count);
+                windowCopiesDone();
+                for (int i = 0; i < static_cast<int>(window.size()); ++i) {
+                    bool inside = i >= start && i < start + count;
+                    ASSERT_EQ(window[i], inside ? from[5 + i - start] : 0xDEADBEEF)
+                        << way.name << " way, count " << count << ", from " << start << ", at " << i;
+                }
             }
         }
     }
