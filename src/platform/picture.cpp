@@ -117,17 +117,22 @@ void textRow(int y, int x, int count, bool showCursor, const uint32_t palette[16
 // --- graphics screen ---
 
 // Rows are read 8 at a time, turned from the columns they are held in.
+constexpr int bands = screenHeight / 8;
+static_assert(bands <= 32, "a drawing's turned bands are bits of one word");
+alignas(32) uint8_t turnedPage[bands][8 * screenWidth];
+
 void graphicsRow(PictureRows& rows, int y, int x, int count, const uint32_t palette[16], uint32_t* out) {
     int band = y / 8;
-    if (rows.band != band) {
-        turnBand(visiblePixels(), band, rows.numbers);
-        rows.band = band;
+    uint8_t* numbers = turnedPage[band];
+    if ((rows.turnedBands >> band & 1) == 0) {
+        turnBand(visiblePixels(), band, numbers);
+        rows.turnedBands |= 1u << band;
     }
     if (rows.palette != palette) {
         splitPalette(palette, rows.split);
         rows.palette = palette;
     }
-    lookUpColours(rows.numbers + (y % 8) * screenWidth + x, count, rows.split, out);
+    lookUpColours(numbers + (y % 8) * screenWidth + x, count, rows.split, out);
 }
 
 }  // namespace
@@ -164,9 +169,8 @@ void pictureRow(PictureRows& rows, int y, int x, int count, bool showCursor, con
         graphicsRow(rows, y, x, count, palette, out);
 }
 
-void renderPictureArea(const DotRect& area, bool showCursor, const uint32_t palette[16], uint8_t* pixels,
-                       int pitch) {
-    PictureRows rows;
+void renderPictureArea(PictureRows& rows, const DotRect& area, bool showCursor, const uint32_t palette[16],
+                       uint8_t* pixels, int pitch) {
     for (int y = 0; y < area.height; ++y)
         pictureRow(rows, area.y + y, area.x, area.width, showCursor, palette,
                    reinterpret_cast<uint32_t*>(pixels + y * pitch));
@@ -176,6 +180,7 @@ void renderScreen(Picture& out, bool showCursor) {
     out.width = pictureWidth();
     out.height = pictureHeight();
     out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-    renderPictureArea(DotRect{0, 0, out.width, out.height}, showCursor, paletteRgb,
+    PictureRows rows;
+    renderPictureArea(rows, DotRect{0, 0, out.width, out.height}, showCursor, paletteRgb,
                       reinterpret_cast<uint8_t*>(out.pixels.data()), out.width * 4);
 }

@@ -33,11 +33,13 @@ void renderScreen(Picture& out, bool showCursor);
 int pictureWidth();
 int pictureHeight();
 
-// The rows of one drawing, read in order from the top: the graphics page
-// is read 8 rows at a time, which its columns hold together.
+// The rows of one drawing, which may be made of many areas of the screen:
+// the graphics page is turned 8 rows at a time, which its columns hold
+// together, each band once a drawing however many areas cross it. The
+// turned bands are kept in the picture code's one buffer, so there is one
+// drawing at a time.
 struct PictureRows {
-    int band = -1;
-    alignas(16) uint8_t numbers[8 * 320];
+    uint32_t turnedBands = 0;  // bit b: band b is turned for this drawing
     const uint32_t* palette = nullptr;
     PaletteBytes split;  // palette, made ready for the lookup
 };
@@ -45,7 +47,8 @@ struct PictureRows {
 // Called by the window host's scaling for the parts of the picture it
 // draws: the dots x .. x + count - 1 of picture row y in the given 16
 // colours (the palette in whatever layout the window's pixels have), the
-// cursor as renderScreen draws it. rows is fresh for every drawing.
+// cursor as renderScreen draws it. rows is fresh for every drawing, and
+// the screen stays as it is during one.
 void pictureRow(PictureRows& rows, int y, int x, int count, bool showCursor, const uint32_t palette[16],
                 uint32_t* out);
 
@@ -70,9 +73,10 @@ int textCellDots();
 // last (from 0) of picture row y; the others of cells stay as they are.
 void textRowCells(int y, int first, int last, bool showCursor, TextRowCells& cells);
 
-// Called by the window host's texture upload: the rectangle area of the
-// picture into pixels (pitch bytes a row, area.x, area.y at pixels[0]).
-void renderPictureArea(const DotRect& area, bool showCursor, const uint32_t palette[16],
+// Called by the window host's texture upload and the browser host, for
+// each changed area of a drawing: the rectangle area of the picture into
+// pixels (pitch bytes a row, area.x, area.y at pixels[0]).
+void renderPictureArea(PictureRows& rows, const DotRect& area, bool showCursor, const uint32_t palette[16],
                        uint8_t* pixels, int pitch);
 
 // a and b mixed, weight of b out of 256, in each of the four bytes of a

@@ -318,7 +318,7 @@ struct RowJob {
     RowBuffers& buffers;
     // The text screen's cells where they own their pixels, else nullptr.
     const ScaleAxis::CellPixels* cells;
-    PictureRows rows;
+    PictureRows& rows;
 };
 
 constexpr int rowSlack = 8;  // fillBlock's run-on
@@ -448,8 +448,8 @@ DotRect windowPixelsOf(const ScaleAxis& across, const ScaleAxis& down, const Dot
 // Each window row is widened from its picture row (or two blended) in a
 // buffer and copied into the window in one sweep; the rows that repeat a
 // picture row are copies of the one finished before them.
-void scalePictureInto(const ScaleAxis& across, const ScaleAxis& down, const DotRect& rect, bool showCursor,
-                      const uint32_t palette[16], uint8_t* area, int pitch) {
+void scalePictureInto(PictureRows& rows, const ScaleAxis& across, const ScaleAxis& down, const DotRect& rect,
+                      bool showCursor, const uint32_t palette[16], uint8_t* area, int pitch) {
     if (rect.width <= 0 || rect.height <= 0) return;
     static RowBuffers buffers;
     int x0 = rect.x, x1 = rect.x + rect.width;
@@ -457,7 +457,7 @@ void scalePictureInto(const ScaleAxis& across, const ScaleAxis& down, const DotR
     int lastDot = across.first[x1 - 1] + (across.weight[x1 - 1] ? 1 : 0);
     const ScaleAxis::CellPixels* cells = widenBeforeBlending(across) ? ownPixelsOfCells(across) : nullptr;
     if (cells) prepareCellCache(buffers.cellCache, across, *cells, palette);
-    RowJob job{across, x0, x1, firstDot, lastDot - firstDot + 1, showCursor, palette, buffers, cells, {}};
+    RowJob job{across, x0, x1, firstDot, lastDot - firstDot + 1, showCursor, palette, buffers, cells, rows};
     buffers.row[0] = buffers.row[1] = buffers.widenedRow = buffers.wideRow[0] = buffers.wideRow[1] = -1;
     for (int j = rect.y; j < rect.y + rect.height; ++j) {
         auto* out = reinterpret_cast<uint32_t*>(area + static_cast<long>(j) * pitch);

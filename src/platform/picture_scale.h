@@ -50,9 +50,10 @@ int enlargementFactor(int pictureLength, int windowLength);
 // show something of the dots of rect.
 DotRect windowPixelsOf(const ScaleAxis& across, const ScaleAxis& down, const DotRect& dots);
 
-// Called by the window host: draws the pixels rect (relative to the
-// picture's area) of the current screen, scaled, straight into the
-// window's own pixels; area points at the area's top left pixel, pitch
-// bytes a row, 4 bytes a pixel in the layout of palette.
-void scalePictureInto(const ScaleAxis& across, const ScaleAxis& down, const DotRect& rect, bool showCursor,
-                      const uint32_t palette[16], uint8_t* area, int pitch);
+// Called by the window host for each changed area of a drawing (rows
+// fresh for the drawing): draws the pixels rect (relative to the picture's
+// area) of the current screen, scaled, straight into the window's own
+// pixels; area points at the area's top left pixel, pitch bytes a row, 4
+// bytes a pixel in the layout of palette.
+void scalePictureInto(PictureRows& rows, const ScaleAxis& across, const ScaleAxis& down, const DotRect& rect,
+                      bool showCursor, const uint32_t palette[16], uint8_t* area, int pitch);

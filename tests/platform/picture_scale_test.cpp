@@ -108,7 +108,8 @@ protected:
     std::vector<uint32_t> scaled(int width, int height, bool cursor = false, const uint32_t* palette = paletteRgb) {
         std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xDEAD);
         place(width, height);
-        scalePictureInto(across, down, DotRect{0, 0, width, height}, cursor, palette,
+        PictureRows rows;
+        scalePictureInto(rows, across, down, DotRect{0, 0, width, height}, cursor, palette,
                          reinterpret_cast<uint8_t*>(pixels.data()), width * 4);
         return pixels;
     }
@@ -246,9 +247,10 @@ protected:
         DotRect areas[maxChangedAreas];
         int count = changedAreas(shown, cursor, areas);
         long drawn = 0;
+        PictureRows rows;
         for (int i = 0; i < count; ++i) {
             DotRect r = windowPixelsOf(across, down, areas[i]);
-            scalePictureInto(across, down, r, cursor, paletteRgb, reinterpret_cast<uint8_t*>(window.data()),
+            scalePictureInto(rows, across, down, r, cursor, paletteRgb, reinterpret_cast<uint8_t*>(window.data()),
                              width * 4);
             drawn += static_cast<long>(r.width) * r.height;
         }

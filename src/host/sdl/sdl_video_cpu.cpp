@@ -76,10 +76,11 @@ void paintBars(SDL_Surface* window) {
 // they cover in sdl.sent.
 void drawChanges(SDL_Surface* window, const DotRect* changed, int count, bool showCursor) {
     DrawTarget target = drawTarget(window);
+    PictureRows rows;
     for (int i = 0; i < count; ++i) {
         DotRect pixels = windowPixelsOf(sdl.across, sdl.down, changed[i]);
         if (pixels.width == 0) continue;
-        scalePictureInto(sdl.across, sdl.down, pixels, showCursor, target.palette, target.area, target.pitch);
+        scalePictureInto(rows, sdl.across, sdl.down, pixels, showCursor, target.palette, target.area, target.pitch);
         SDL_Rect r{pixels.x, pixels.y, pixels.width, pixels.height};
         if (sdl.staging && window->format->BytesPerPixel != 4) {
             SDL_Rect to{sdl.area.x + r.x, sdl.area.y + r.y, r.w, r.h};

@@ -80,12 +80,13 @@ bool enlargedTextureReady(int width, int height) {
 bool upload(const DotRect* changed, int count, bool showCursor) {
     uint32_t palette[16];
     for (int i = 0; i < 16; ++i) palette[i] = 0xFF000000u | paletteRgb[i];
+    PictureRows rows;
     for (int i = 0; i < count; ++i) {
         SDL_Rect r{changed[i].x, changed[i].y, changed[i].width, changed[i].height};
         void* pixels;
         int pitch;
         if (SDL_LockTexture(sdl.pictureTexture, &r, &pixels, &pitch) != 0) return false;
-        renderPictureArea(changed[i], showCursor, palette, static_cast<uint8_t*>(pixels), pitch);
+        renderPictureArea(rows, changed[i], showCursor, palette, static_cast<uint8_t*>(pixels), pitch);
         SDL_UnlockTexture(sdl.pictureTexture);
     }
     return true;

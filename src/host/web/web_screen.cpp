@@ -80,9 +80,10 @@ __attribute__((noinline)) void webShowScreen() {
     auto* bytes = reinterpret_cast<uint8_t*>(screen.rgba.data());
     int pitch = screen.width * 4;
     int corners[4 * maxChangedAreas];
+    PictureRows rows;
     for (int i = 0; i < count; ++i) {
         const DotRect& area = areas[i];
-        renderPictureArea(area, false, screen.palette, bytes + area.y * pitch + area.x * 4, pitch);
+        renderPictureArea(rows, area, false, screen.palette, bytes + area.y * pitch + area.x * 4, pitch);
         corners[4 * i] = area.x;
         corners[4 * i + 1] = area.y;
         corners[4 * i + 2] = area.width;

@@ -34,7 +34,8 @@ protected:
     // The whole picture area as the scaling draws it, 0xRRGGBB.
     static std::vector<uint32_t> expectedArea(bool cursor) {
         std::vector<uint32_t> pixels(static_cast<size_t>(sdl.area.w) * sdl.area.h);
-        scalePictureInto(sdl.across, sdl.down, DotRect{0, 0, sdl.area.w, sdl.area.h}, cursor, paletteRgb,
+        PictureRows rows;
+        scalePictureInto(rows, sdl.across, sdl.down, DotRect{0, 0, sdl.area.w, sdl.area.h}, cursor, paletteRgb,
                          reinterpret_cast<uint8_t*>(pixels.data()), sdl.area.w * 4);
         return pixels;
     }
