@@ -9,6 +9,7 @@
 #include "host/headless/headless_host.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/page_rows.h"
 #include "platform/picture.h"
 #include "platform/picture_changes.h"
 #include "platform/picture_scale.h"
@@ -100,18 +101,49 @@ TEST(ScaleAxis, SpansAndDotRangesAgreeWithThePixels) {
 
 // --- scaling into a window ---
 
+// Window pixels on a page of their own, as a display's are: rows that
+// start on a 32-byte boundary go into the window straight where the
+// processor can.
+template <typename T>
+struct PageAligned {
+    using value_type = T;
+    PageAligned() = default;
+    template <typename U>
+    PageAligned(const PageAligned<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(std::aligned_alloc(4096, (n * sizeof(T) + 4095) / 4096 * 4096)); }
+    void deallocate(T* p, size_t) { std::free(p); }
+    bool operator==(const PageAligned&) const { return true; }
+};
+using WindowPixels = std::vector<uint32_t, PageAligned<uint32_t>>;
+
+// The ways the window may be drawn: the processor's plain way, its fastest
+// way, and the fastest way into a window whose rows start off the 32-byte
+// boundaries.
+struct DrawingWay {
+    const char* name;
+    bool fastest;
+    int offset;  // pixels from the page's start
+};
+const DrawingWay drawingWays[] = {{"plain", false, 0}, {"fastest", true, 0}, {"fastest, off the boundary", true, 1}};
+
 class ScaleTest : public ::testing::Test {
 protected:
     void SetUp() override { headlessReset(); }
+    void TearDown() override { usePageRowsWay(true); }
+
+    void useWay(const DrawingWay& way) {
+        usePageRowsWay(way.fastest);
+        offset = way.offset;
+    }
 
     // The window pixels of an area width x height showing the screen.
     std::vector<uint32_t> scaled(int width, int height, bool cursor = false, const uint32_t* palette = paletteRgb) {
-        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xDEAD);
+        WindowPixels pixels(static_cast<size_t>(width) * height + offset, 0xDEAD);
         place(width, height);
         PictureRows rows;
         scalePictureInto(rows, across, down, DotRect{0, 0, width, height}, cursor, palette,
-                         reinterpret_cast<uint8_t*>(pixels.data()), width * 4);
-        return pixels;
+                         reinterpret_cast<uint8_t*>(pixels.data() + offset), width * 4);
+        return std::vector<uint32_t>(pixels.begin() + offset, pixels.end());
     }
 
     void place(int width, int height) {
@@ -144,6 +176,7 @@ protected:
     }
 
     ScaleAxis across, down;
+    int offset = 0;
 };
 
 void fillText(int columns, int rows) {
@@ -177,28 +210,30 @@ TEST_F(ScaleTest, EveryScreenAtEverySizeIsTheRulesPicture) {
         {"80 x 50", [] { fillText(80, 50); }},
         {"graphics", fillPage},
     };
-    for (const Screen& screen : screens)
-        for (const Lengths& size : windowCases) {
-            SCOPED_TRACE(std::string(screen.name) + " in " + std::to_string(size.picture) + " x " +
-                         std::to_string(size.window));
-            screen.make();
-            std::vector<uint32_t> fast = scaled(size.picture, size.window, true);
-            std::vector<uint32_t> plain = byDefinition(size.picture, size.window, true);
-            ASSERT_EQ(fast.size(), plain.size());
-            for (int j = 0; j < size.window; ++j)
-                for (int i = 0; i < size.picture; ++i) {
-                    uint32_t got = fast[j * size.picture + i], want = plain[j * size.picture + i];
-                    // Blended along both axes, the two steps may round in the
-                    // other order: one level apart at most.
-                    if (!across.weight[i] || !down.weight[j]) {
-                        ASSERT_EQ(got, want) << "pixel " << i << "," << j;
-                        continue;
+    for (const DrawingWay& way : drawingWays)
+        for (const Screen& screen : screens)
+            for (const Lengths& size : windowCases) {
+                SCOPED_TRACE(std::string(screen.name) + " in " + std::to_string(size.picture) + " x " +
+                             std::to_string(size.window) + ", " + way.name + " way");
+                useWay(way);
+                screen.make();
+                std::vector<uint32_t> fast = scaled(size.picture, size.window, true);
+                std::vector<uint32_t> plain = byDefinition(size.picture, size.window, true);
+                ASSERT_EQ(fast.size(), plain.size());
+                for (int j = 0; j < size.window; ++j)
+                    for (int i = 0; i < size.picture; ++i) {
+                        uint32_t got = fast[j * size.picture + i], want = plain[j * size.picture + i];
+                        // Blended along both axes, the two steps may round in the
+                        // other order: one level apart at most.
+                        if (!across.weight[i] || !down.weight[j]) {
+                            ASSERT_EQ(got, want) << "pixel " << i << "," << j;
+                            continue;
+                        }
+                        for (int shift = 0; shift < 24; shift += 8)
+                            ASSERT_LE(std::abs(static_cast<int>((got >> shift) & 255) - static_cast<int>((want >> shift) & 255)), 1)
+                                << "pixel " << i << "," << j;
                     }
-                    for (int shift = 0; shift < 24; shift += 8)
-                        ASSERT_LE(std::abs(static_cast<int>((got >> shift) & 255) - static_cast<int>((want >> shift) & 255)), 1)
-                            << "pixel " << i << "," << j;
-                }
-        }
+            }
 }
 
 // A window whose pixels hold the colours in another order gets the same
@@ -235,7 +270,9 @@ TEST_F(ScaleTest, WholeScalesShowEveryDotAsABlockOfItsColour) {
 class ChangesTest : public ScaleTest {
 protected:
     void showWhole(int width, int height, bool cursor) {
-        window = scaled(width, height, cursor);
+        std::vector<uint32_t> whole = scaled(width, height, cursor);
+        window.assign(offset, 0xDEAD);
+        window.insert(window.end(), whole.begin(), whole.end());
         DotRect areas[maxChangedAreas];
         shown.valid = false;
         changedAreas(shown, cursor, areas);
@@ -250,14 +287,14 @@ protected:
         PictureRows rows;
         for (int i = 0; i < count; ++i) {
             DotRect r = windowPixelsOf(across, down, areas[i]);
-            scalePictureInto(rows, across, down, r, cursor, paletteRgb, reinterpret_cast<uint8_t*>(window.data()),
-                             width * 4);
+            scalePictureInto(rows, across, down, r, cursor, paletteRgb,
+                             reinterpret_cast<uint8_t*>(window.data() + offset), width * 4);
             drawn += static_cast<long>(r.width) * r.height;
         }
         return drawn;
     }
 
-    std::vector<uint32_t> window;
+    WindowPixels window;
     ShownScreen shown;
 };
 
@@ -281,24 +318,26 @@ TEST_F(ChangesTest, RedrawingTheChangesGivesTheWholePicture) {
          },
          1280L * 960},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.textScreen) {
-            setTextMode(80, 25);
-            for (int row = 1; row < 24; ++row) printText("Breite n? " + std::to_string(row * 7), true);
-            console.lineInputActive = true;
-        } else {
-            fillPage();
+    for (const DrawingWay& way : drawingWays)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + way.name + " way");
+            useWay(way);
+            if (c.textScreen) {
+                setTextMode(80, 25);
+                for (int row = 1; row < 24; ++row) printText("Breite n? " + std::to_string(row * 7), true);
+                console.lineInputActive = true;
+            } else {
+                fillPage();
+            }
+            showWhole(1280, 960, c.cursorBefore);
+            c.change();
+            long drawn = showChanges(1280, 960, c.cursorAfter);
+            EXPECT_LE(drawn, c.mostPixels);
+            EXPECT_GT(drawn, 0);
+            std::vector<uint32_t> whole = scaled(1280, 960, c.cursorAfter);
+            for (size_t i = 0; i < whole.size(); ++i)
+                ASSERT_EQ(window[offset + i], whole[i]) << "pixel " << i % 1280 << "," << i / 1280;
         }
-        showWhole(1280, 960, c.cursorBefore);
-        c.change();
-        long drawn = showChanges(1280, 960, c.cursorAfter);
-        EXPECT_LE(drawn, c.mostPixels);
-        EXPECT_GT(drawn, 0);
-        std::vector<uint32_t> whole = scaled(1280, 960, c.cursorAfter);
-        for (size_t i = 0; i < whole.size(); ++i)
-            ASSERT_EQ(window[i], whole[i]) << "pixel " << i % 1280 << "," << i / 1280;
-    }
 }
 
 TEST_F(ChangesTest, NothingChangedDrawsNothingAndAnotherScreenAll) {
