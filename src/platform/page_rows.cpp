@@ -273,6 +273,8 @@ void lookUpColours(const uint8_t* numbers, int count, const PaletteBytes& palett
 
 void copyIntoWindow(uint32_t* to, const uint32_t* from, int count) { pageRowsWays.copy(to, from, count); }
 
+bool pageRowsTakeAvx2() { return pageRowsWays.turn != turnBandPlain; }
+
 bool repeatsIntoWindow(int factor) { return pageRowsWays.repeat && factor >= 1 && factor <= largestRepeat; }
 
 void repeatIntoWindow(uint32_t* to, const uint32_t* dots, int count, int factor) {

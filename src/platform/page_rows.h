@@ -37,6 +37,10 @@ void windowCopiesDone();
 bool repeatsIntoWindow(int factor);
 void repeatIntoWindow(uint32_t* to, const uint32_t* dots, int count, int factor);
 
+// Called by the picture code for loops of its own: whether the ways in use
+// are those of AVX2.
+bool pageRowsTakeAvx2();
+
 // Called by the tests, to check each way against the others: the fastest
 // way this processor has (the start-up choice), or the plain one that
 // every processor can run. Returns whether a faster way than the plain one

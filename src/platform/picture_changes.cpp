@@ -127,6 +127,7 @@ int textChanges(ShownScreen& shown, bool showCursor, DotRect areas[maxChangedAre
 // only the tiles its walls' edges cross, a tenth or so of them, and the
 // calibration screen only where its cross moves.
 constexpr int tileSize = 8;
+static_assert(tileSize == sizeof(uint64_t), "a tile's column is compared as one word");
 
 int pageChanges(ShownScreen& shown, DotRect areas[maxChangedAreas]) {
     static ChangeGrid grid;
@@ -141,9 +142,12 @@ int pageChanges(ShownScreen& shown, DotRect areas[maxChangedAreas]) {
         const uint8_t* before = shown.page + pixelIndex(x, 0);
         if (std::memcmp(now, before, screenHeight) == 0) continue;
         any = true;
-        for (int tile = 0; tile < grid.rows; ++tile)
-            if (std::memcmp(now + tile * tileSize, before + tile * tileSize, tileSize) != 0)
-                grid.changed[tile * grid.columns + x / tileSize] = true;
+        for (int tile = 0; tile < grid.rows; ++tile) {
+            uint64_t a, b;  // a tile's column is one word
+            std::memcpy(&a, now + tile * tileSize, tileSize);
+            std::memcpy(&b, before + tile * tileSize, tileSize);
+            if (a != b) grid.changed[tile * grid.columns + x / tileSize] = true;
+        }
     }
     if (!any) return 0;
     std::memcpy(shown.page, page, pageSize);

@@ -6,6 +6,11 @@
 
 #include "platform/page_rows.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define IRR_SCALE_AVX2 1
+#endif
+
 namespace {
 
 constexpr int largestPictureLength = textPictureWidth;
@@ -183,7 +188,7 @@ struct CellCache {
     int pictureLength = 0, windowLength = 0, cellDots = 0, cellPixels = 0;
     uint32_t palette[16] = {};
     std::vector<uint32_t> pixels;  // [key * cellPixels + pixel], key = dots * 16 + colour
-    std::vector<bool> made;        // [key]
+    std::vector<uint8_t> made;     // [key]: 1 once made
 };
 
 constexpr int cellKeys = 512 * 16;
@@ -199,7 +204,7 @@ void prepareCellCache(CellCache& cache, const ScaleAxis& across, const ScaleAxis
     cache.cellPixels = cells.cellPixels;
     std::memcpy(cache.palette, palette, sizeof cache.palette);
     cache.pixels.resize(static_cast<size_t>(cellKeys) * cells.cellPixels);
-    cache.made.assign(cellKeys, false);
+    cache.made.assign(cellKeys, 0);
 }
 
 // A cell's pixels as the first cell's: its dots mixed by the axis's rule.
@@ -222,7 +227,7 @@ void widenCells(CellCache& cache, const ScaleAxis& across, const TextRowCells& c
         uint32_t* made = cache.pixels.data() + static_cast<size_t>(key) * pixels;
         if (!cache.made[key]) {
             makeCell(cache, across, cells.dots[cell], cache.palette[cells.colour[cell]], made);
-            cache.made[key] = true;
+            cache.made[key] = 1;
         }
         int left = cell * pixels, from = std::max(left, x0), to = std::min(left + pixels, x1);
         if (from == left && to == left + pixels && pixels % 4 == 0) {
@@ -290,6 +295,44 @@ bool mixDots(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, in
         out[i] = a[i] == b[i] ? a[i] : mixColours(a[i], b[i], weight);
     }
     return differ;
+}
+
+#if IRR_SCALE_AVX2
+// The same, eight at a time.
+__attribute__((target("avx2"))) bool mixDotsAvx2(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out,
+                                                 int count) {
+    const __m256i take = _mm256_set1_epi16(static_cast<short>(weight));
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(256 - weight));
+    const __m256i zero = _mm256_setzero_si256();
+    bool differ = false;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        __m256i apart = _mm256_xor_si256(x, y);
+        auto* to = reinterpret_cast<__m256i*>(out + i);
+        if (_mm256_testz_si256(apart, apart)) {
+            _mm256_storeu_si256(to, x);
+            continue;
+        }
+        differ = true;
+        // At most 255 * 256 a byte: the sums stay within 16 bits.
+        __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), keep),
+                                       _mm256_mullo_epi16(_mm256_unpacklo_epi8(y, zero), take));
+        __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), keep),
+                                        _mm256_mullo_epi16(_mm256_unpackhi_epi8(y, zero), take));
+        _mm256_storeu_si256(to, _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8)));
+    }
+    return mixDots(a + i, b + i, weight, out + i, count - i) || differ;
+}
+#endif
+
+// Vertical neighbours mixed, the fastest way the processor has.
+bool mixRows(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, int count) {
+#if IRR_SCALE_AVX2
+    if (pageRowsTakeAvx2()) return mixDotsAvx2(a, b, weight, out, count);
+#endif
+    return mixDots(a, b, weight, out, count);
 }
 
 // The picture rows of one drawing, as dots in the window's colours: the
@@ -371,7 +414,7 @@ bool widenBeforeBlending(const ScaleAxis& across) {
 // by weight: those of the row itself where the two agree.
 const uint32_t* windowDots(RowJob& job, int row, int weight) {
     const uint32_t* dots = dotsOf(job, row);
-    if (weight != 0 && mixDots(dots, dotsOf(job, row + 1), weight, job.buffers.mixed, job.dotCount))
+    if (weight != 0 && mixRows(dots, dotsOf(job, row + 1), weight, job.buffers.mixed, job.dotCount))
         return job.buffers.mixed;
     return dots;
 }
@@ -388,7 +431,7 @@ const uint32_t* windowRow(RowJob& job, const ScaleAxis& down, int j) {
         if (weight == 0) return upper;
         const uint32_t* lower = widenedRow(job, row + 1);
         b.wideMixed.resize(static_cast<size_t>(job.across.windowLength));
-        bool differ = mixDots(upper + job.x0, lower + job.x0, weight, b.wideMixed.data() + job.x0, job.x1 - job.x0);
+        bool differ = mixRows(upper + job.x0, lower + job.x0, weight, b.wideMixed.data() + job.x0, job.x1 - job.x0);
         return differ ? b.wideMixed.data() : upper;
     }
     const uint32_t* dots = windowDots(job, row, weight);
