@@ -80,7 +80,6 @@ void lookUpPlain(const uint8_t* numbers, int count, const PaletteBytes& palette,
 // processor core: stores that go past the caches spare each cache line a
 // trip to this core and back, which costs more than the copy itself.
 constexpr int streamedPixels = 64;  // shorter runs are copied plainly
-constexpr int largestRepeat = 16;
 
 #if defined(__SSE2__)
 void copyPlain(uint32_t* to, const uint32_t* from, int count) {
@@ -117,36 +116,6 @@ __attribute__((target("avx2"))) void copyAvx2(uint32_t* to, const uint32_t* from
         _mm256_stream_si256(reinterpret_cast<__m256i*>(to + k),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + k)));
     for (; k < count; ++k) to[k] = from[k];
-}
-
-// Eight dots make factor vectors of eight pixels: lane l of vector v
-// shows dot (8v + l) / factor.
-struct RepeatLanes {
-    alignas(32) int dot[largestRepeat + 1][largestRepeat][8];
-    constexpr RepeatLanes() : dot{} {
-        for (int factor = 1; factor <= largestRepeat; ++factor)
-            for (int v = 0; v < factor; ++v)
-                for (int l = 0; l < 8; ++l) dot[factor][v][l] = (8 * v + l) / factor;
-    }
-};
-constexpr RepeatLanes repeatLanes;
-
-__attribute__((target("avx2"))) void repeatAvx2(uint32_t* to, const uint32_t* dots, int count, int factor) {
-    if (count * factor < streamedPixels) {
-        for (int d = 0; d < count; ++d)
-            for (int k = 0; k < factor; ++k) to[d * factor + k] = dots[d];
-        return;
-    }
-    const auto* lanes = reinterpret_cast<const __m256i*>(repeatLanes.dot[factor]);
-    int d = 0;
-    for (; d + 8 <= count; d += 8) {
-        __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dots + d));
-        auto* out = reinterpret_cast<__m256i*>(to + d * factor);
-        for (int v = 0; v < factor; ++v)
-            _mm256_stream_si256(out + v, _mm256_permutevar8x32_epi32(eight, _mm256_load_si256(lanes + v)));
-    }
-    for (; d < count; ++d)
-        for (int k = 0; k < factor; ++k) to[d * factor + k] = dots[d];
 }
 
 inline __m128i eightBytes(const uint8_t* column, int c) {
@@ -211,6 +180,18 @@ __attribute__((target("avx2"))) void lookUpAvx2(const uint8_t* numbers, int coun
         _mm256_storeu_si256(to + 2, _mm256_unpacklo_epi16(high01, high23));
         _mm256_storeu_si256(to + 3, _mm256_unpackhi_epi16(high01, high23));
     }
+    // Changed areas are often narrower than 32 dots: eight at a time, the
+    // colours 0 .. 7 and 8 .. 15 each picked by permutation.
+    const __m256i lowColours = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(palette.colours));
+    const __m256i highColours = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(palette.colours + 8));
+    const __m256i bit3 = _mm256_set1_epi32(8);
+    for (; i + 8 <= count; i += 8) {
+        __m256i index = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(numbers + i)));
+        __m256i colour = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lowColours, index),
+                                            _mm256_permutevar8x32_epi32(highColours, index),
+                                            _mm256_cmpeq_epi32(_mm256_and_si256(index, bit3), bit3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), colour);
+    }
     lookUpPlain(numbers + i, count - i, palette, out + i);
 }
 
@@ -226,13 +207,11 @@ bool hasAvx2() {
 using TurnBand = void (*)(const uint8_t*, int, uint8_t*);
 using LookUp = void (*)(const uint8_t*, int, const PaletteBytes&, uint32_t*);
 using Copy = void (*)(uint32_t*, const uint32_t*, int);
-using Repeat = void (*)(uint32_t*, const uint32_t*, int, int);
 
 struct PageRowsWays {
     TurnBand turn = turnBandPlain;
     LookUp lookUp = lookUpPlain;
     Copy copy = copyPlain;
-    Repeat repeat = nullptr;  // none: the picture code widens in a buffer and copies
 };
 
 PageRowsWays waysFor(bool fastest) {
@@ -242,7 +221,6 @@ PageRowsWays waysFor(bool fastest) {
         ways.turn = turnBandAvx2;
         ways.lookUp = lookUpAvx2;
         ways.copy = copyAvx2;
-        ways.repeat = repeatAvx2;
     }
 #endif
     (void)fastest;
@@ -274,12 +252,6 @@ void lookUpColours(const uint8_t* numbers, int count, const PaletteBytes& palett
 void copyIntoWindow(uint32_t* to, const uint32_t* from, int count) { pageRowsWays.copy(to, from, count); }
 
 bool pageRowsTakeAvx2() { return pageRowsWays.turn != turnBandPlain; }
-
-bool repeatsIntoWindow(int factor) { return pageRowsWays.repeat && factor >= 1 && factor <= largestRepeat; }
-
-void repeatIntoWindow(uint32_t* to, const uint32_t* dots, int count, int factor) {
-    pageRowsWays.repeat(to, dots, count, factor);
-}
 
 void windowCopiesDone() {
 #if defined(__SSE2__)

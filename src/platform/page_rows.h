@@ -30,12 +30,6 @@ void lookUpColours(const uint8_t* numbers, int count, const PaletteBytes& palett
 void copyIntoWindow(uint32_t* to, const uint32_t* from, int count);
 void windowCopiesDone();
 
-// Called by the picture code where every dot of a row is factor pixels
-// wide: whether this processor's way puts such a row straight into the
-// window, with no buffer between; and doing it, count dots each factor
-// times from to on (32-byte aligned), ended by windowCopiesDone.
-bool repeatsIntoWindow(int factor);
-void repeatIntoWindow(uint32_t* to, const uint32_t* dots, int count, int factor);
 
 // Called by the picture code for loops of its own: whether the ways in use
 // are those of AVX2.

@@ -410,15 +410,6 @@ bool widenBeforeBlending(const ScaleAxis& across) {
     return across.wholeFactor == 0 && across.windowLength < 3 * across.pictureLength;
 }
 
-// The dots of a window row showing picture row, blended with the row below
-// by weight: those of the row itself where the two agree.
-const uint32_t* windowDots(RowJob& job, int row, int weight) {
-    const uint32_t* dots = dotsOf(job, row);
-    if (weight != 0 && mixRows(dots, dotsOf(job, row + 1), weight, job.buffers.mixed, job.dotCount))
-        return job.buffers.mixed;
-    return dots;
-}
-
 // Window row j, widened in a buffer. Where the window has many pixels for
 // each dot, a blended row blends its few dots first and is widened after;
 // where it has few (the text screen), each picture row is widened once and
@@ -434,11 +425,13 @@ const uint32_t* windowRow(RowJob& job, const ScaleAxis& down, int j) {
         bool differ = mixRows(upper + job.x0, lower + job.x0, weight, b.wideMixed.data() + job.x0, job.x1 - job.x0);
         return differ ? b.wideMixed.data() : upper;
     }
-    const uint32_t* dots = windowDots(job, row, weight);
-    if (dots == b.mixed)
+    const uint32_t* dots = dotsOf(job, row);
+    if (weight != 0 && mixRows(dots, dotsOf(job, row + 1), weight, b.mixed, job.dotCount)) {
+        dots = b.mixed;
         row = -1;
-    else if (b.widenedRow == row)
+    } else if (b.widenedRow == row) {
         return b.widened.data();
+    }
     b.widened.resize(static_cast<size_t>(job.across.windowLength + rowSlack));
     widen(job.across, dots - job.firstDot, job.x0, job.x1, b.widened.data());
     b.widenedRow = row;
@@ -497,9 +490,7 @@ DotRect windowPixelsOf(const ScaleAxis& across, const ScaleAxis& down, const Dot
 
 // Each window row is widened from its picture row (or two blended) in a
 // buffer and copied into the window in one sweep; the rows that repeat a
-// picture row are copies of the one finished before them. Where every dot
-// is a whole number of pixels and the processor can, the dots go into the
-// window straight, each row widened on its way.
+// picture row are copies of the one finished before them.
 void scalePictureInto(PictureRows& rows, const ScaleAxis& across, const ScaleAxis& down, const DotRect& rect,
                       bool showCursor, const uint32_t palette[16], uint8_t* area, int pitch) {
     if (rect.width <= 0 || rect.height <= 0) return;
@@ -511,15 +502,9 @@ void scalePictureInto(PictureRows& rows, const ScaleAxis& across, const ScaleAxi
     if (cells) prepareCellCache(buffers.cellCache, across, *cells, palette);
     RowJob job{across, x0, x1, firstDot, lastDot - firstDot + 1, showCursor, palette, buffers, cells, rows};
     buffers.row[0] = buffers.row[1] = buffers.widenedRow = buffers.wideRow[0] = buffers.wideRow[1] = -1;
-    int factor = across.wholeFactor;
-    bool straight = factor > 0 && x0 % factor == 0 && x1 % factor == 0 && repeatsIntoWindow(factor) &&
-                    reinterpret_cast<uintptr_t>(area + static_cast<long>(x0) * 4) % 32 == 0 && pitch % 32 == 0;
     for (int j = rect.y; j < rect.y + rect.height; ++j) {
         auto* out = reinterpret_cast<uint32_t*>(area + static_cast<long>(j) * pitch);
-        if (straight)
-            repeatIntoWindow(out + x0, windowDots(job, down.first[j], down.weight[j]), (x1 - x0) / factor, factor);
-        else
-            copyIntoWindow(out + x0, windowRow(job, down, j) + x0, x1 - x0);
+        copyIntoWindow(out + x0, windowRow(job, down, j) + x0, x1 - x0);
     }
     windowCopiesDone();
 }

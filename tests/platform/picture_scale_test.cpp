@@ -101,9 +101,8 @@ TEST(ScaleAxis, SpansAndDotRangesAgreeWithThePixels) {
 
 // --- scaling into a window ---
 
-// Window pixels on a page of their own, as a display's are: rows that
-// start on a 32-byte boundary go into the window straight where the
-// processor can.
+// Window pixels on a page of their own, as a display's are, so that the
+// copies into the window meet its rows where a display's would.
 template <typename T>
 struct PageAligned {
     using value_type = T;
@@ -117,8 +116,8 @@ struct PageAligned {
 using WindowPixels = std::vector<uint32_t, PageAligned<uint32_t>>;
 
 // The ways the window may be drawn: the processor's plain way, its fastest
-// way, and the fastest way into a window whose rows start off the 32-byte
-// boundaries.
+// way, and the fastest way into a window whose rows start off the vector
+// boundaries, where the copies begin pixel by pixel.
 struct DrawingWay {
     const char* name;
     bool fastest;
