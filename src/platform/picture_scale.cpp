@@ -298,24 +298,21 @@ bool mixDots(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, in
 }
 
 #if IRR_SCALE_AVX2
-// The same, eight at a time.
+// The same, eight at a time, and each pixel mixed whether or not the two
+// agree: a pixel mixed with itself is itself exactly, and text rows, whose
+// neighbours differ here and there, are not to pay for guessing wrong.
 __attribute__((target("avx2"))) bool mixDotsAvx2(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out,
                                                  int count) {
     const __m256i take = _mm256_set1_epi16(static_cast<short>(weight));
     const __m256i keep = _mm256_set1_epi16(static_cast<short>(256 - weight));
     const __m256i zero = _mm256_setzero_si256();
-    bool differ = false;
+    __m256i apart = zero;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
         __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-        __m256i apart = _mm256_xor_si256(x, y);
+        apart = _mm256_or_si256(apart, _mm256_xor_si256(x, y));
         auto* to = reinterpret_cast<__m256i*>(out + i);
-        if (_mm256_testz_si256(apart, apart)) {
-            _mm256_storeu_si256(to, x);
-            continue;
-        }
-        differ = true;
         // At most 255 * 256 a byte: the sums stay within 16 bits.
         __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), keep),
                                        _mm256_mullo_epi16(_mm256_unpacklo_epi8(y, zero), take));
@@ -323,7 +320,7 @@ __attribute__((target("avx2"))) bool mixDotsAvx2(const uint32_t* a, const uint32
                                         _mm256_mullo_epi16(_mm256_unpackhi_epi8(y, zero), take));
         _mm256_storeu_si256(to, _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8)));
     }
-    return mixDots(a + i, b + i, weight, out + i, count - i) || differ;
+    return mixDots(a + i, b + i, weight, out + i, count - i) || !_mm256_testz_si256(apart, apart);
 }
 #endif
 
