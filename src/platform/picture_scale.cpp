@@ -218,6 +218,15 @@ void makeCell(const CellCache& cache, const ScaleAxis& across, int dots, uint32_
     }
 }
 
+// A cell's widened pixels: all read before any is written, so that no
+// store waits on a load that only seems to overlap it.
+template <int pixels>
+inline void copyCell(uint32_t* to, const uint32_t* from) {
+    Bytes16 four[pixels / 4];
+    for (int k = 0; k < pixels / 4; ++k) std::memcpy(&four[k], from + 4 * k, 16);
+    for (int k = 0; k < pixels / 4; ++k) std::memcpy(to + 4 * k, &four[k], 16);
+}
+
 // Window pixels x0 .. x1 - 1 of a text row whose cells own their pixels.
 void widenCells(CellCache& cache, const ScaleAxis& across, const TextRowCells& cells, int x0, int x1,
                 uint32_t* out) {
@@ -230,12 +239,14 @@ void widenCells(CellCache& cache, const ScaleAxis& across, const TextRowCells& c
             cache.made[key] = 1;
         }
         int left = cell * pixels, from = std::max(left, x0), to = std::min(left + pixels, x1);
-        if (from == left && to == left + pixels && pixels % 4 == 0) {
-            // Short copies of a known size stay inline.
-            for (int k = 0; k < pixels; k += 4) std::memcpy(out + left + k, made + k, 16);
-        } else {
+        bool whole = from == left && to == left + pixels;
+        // The cell widths of 640, 1280 and 800 pixels across.
+        if (whole && pixels == 8)
+            copyCell<8>(out + left, made);
+        else if (whole && pixels == 16)
+            copyCell<16>(out + left, made);
+        else
             std::memcpy(out + from, made + (from - left), static_cast<size_t>(to - from) * 4);
-        }
     }
 }
 
