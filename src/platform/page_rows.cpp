@@ -81,17 +81,37 @@ void lookUpPlain(const uint8_t* numbers, int count, const PaletteBytes& palette,
 // trip to this core and back, which costs more than the copy itself.
 constexpr int streamedPixels = 64;  // shorter runs are copied plainly
 
+// A streaming store that fills only part of a cache line costs the memory
+// a read of the rest, several times what the whole line costs: the pixels
+// before the run's first line boundary and after its last are stored
+// plainly. (Where a dot is not a whole number of pixels, or the picture is
+// centred, changed areas rarely meet the lines.)
+struct WholeLines {
+    int head, lines;  // pixels before the first boundary; pixels in whole lines
+};
+constexpr int linePixels = 16;  // 64 bytes
+
+WholeLines wholeLinesOf(const uint32_t* to, int count) {
+    int head = static_cast<int>((64 - reinterpret_cast<uintptr_t>(to) % 64) % 64 / 4);
+    return WholeLines{head, (count - head) / linePixels * linePixels};
+}
+
+void copyAround(uint32_t* to, const uint32_t* from, int count, const WholeLines& run) {
+    std::memcpy(to, from, static_cast<size_t>(run.head) * 4);
+    int after = run.head + run.lines;
+    std::memcpy(to + after, from + after, static_cast<size_t>(count - after) * 4);
+}
+
 #if defined(__SSE2__)
 void copyPlain(uint32_t* to, const uint32_t* from, int count) {
     if (count < streamedPixels) {
         std::memcpy(to, from, static_cast<size_t>(count) * 4);
         return;
     }
-    while (reinterpret_cast<uintptr_t>(to) % 16 != 0) *to++ = *from++, --count;
-    int k = 0;
-    for (; k + 4 <= count; k += 4)
+    WholeLines run = wholeLinesOf(to, count);
+    for (int k = run.head; k < run.head + run.lines; k += 4)
         _mm_stream_si128(reinterpret_cast<__m128i*>(to + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
-    for (; k < count; ++k) to[k] = from[k];
+    copyAround(to, from, count, run);
 }
 #else
 void copyPlain(uint32_t* to, const uint32_t* from, int count) {
@@ -110,12 +130,11 @@ __attribute__((target("avx2"))) void copyAvx2(uint32_t* to, const uint32_t* from
         std::memcpy(to, from, static_cast<size_t>(count) * 4);
         return;
     }
-    while (reinterpret_cast<uintptr_t>(to) % 32 != 0) *to++ = *from++, --count;
-    int k = 0;
-    for (; k + 8 <= count; k += 8)
+    WholeLines run = wholeLinesOf(to, count);
+    for (int k = run.head; k < run.head + run.lines; k += 8)
         _mm256_stream_si256(reinterpret_cast<__m256i*>(to + k),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + k)));
-    for (; k < count; ++k) to[k] = from[k];
+    copyAround(to, from, count, run);
 }
 
 inline __m128i eightBytes(const uint8_t* column, int c) {

@@ -77,7 +77,7 @@ TEST_F(PageRows, ACopyIntoTheWindowIsExactAndKeepsToItsPixels) {
     for (const Way& way : ways) {
         usePageRowsWay(way.fastest);
         for (int count : {0, 1, 63, 64, 65, 71, 72, 1280}) {
-            for (int start : {0, 1, 3, 7}) {
+            for (int start : {0, 1, 3, 7, 8, 12, 15}) {
                 std::vector<uint32_t> window(1300 + 16, 0xDEADBEEF);
                 copyIntoWindow(window.data() + start, from.data() + 5, count);
                 windowCopiesDone();
