@@ -331,7 +331,14 @@ __attribute__((target("avx2"))) bool mixDotsAvx2(const uint32_t* a, const uint32
                                         _mm256_mullo_epi16(_mm256_unpackhi_epi8(y, zero), take));
         _mm256_storeu_si256(to, _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8)));
     }
-    return mixDots(a + i, b + i, weight, out + i, count - i) || !_mm256_testz_si256(apart, apart);
+    // The last few here too: a call into code built without AVX costs more
+    // than they do.
+    bool differ = !_mm256_testz_si256(apart, apart);
+    for (; i < count; ++i) {
+        differ = differ || a[i] != b[i];
+        out[i] = mixColours(a[i], b[i], weight);
+    }
+    return differ;
 }
 #endif
 
