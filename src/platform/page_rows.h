@@ -30,7 +30,6 @@ void lookUpColours(const uint8_t* numbers, int count, const PaletteBytes& palett
 void copyIntoWindow(uint32_t* to, const uint32_t* from, int count);
 void windowCopiesDone();
 
-
 // Called by the picture code for loops of its own: whether the ways in use
 // are those of AVX2.
 bool pageRowsTakeAvx2();
