@@ -240,7 +240,8 @@ void widenCells(CellCache& cache, const ScaleAxis& across, const TextRowCells& c
         }
         int left = cell * pixels, from = std::max(left, x0), to = std::min(left + pixels, x1);
         bool whole = from == left && to == left + pixels;
-        // The cell widths of 640, 1280 and 800 pixels across.
+        // The cells of windows 640 and 1280 pixels across; at 800 a cell's
+        // 10 pixels take the plain copy.
         if (whole && pixels == 8)
             copyCell<8>(out + left, made);
         else if (whole && pixels == 16)
