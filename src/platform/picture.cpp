@@ -23,12 +23,6 @@ bool isText() { return console.kind == ScreenKind::Text; }
 
 // --- text screens ---
 
-// One row of a cell as its nine dots, bit 8 the leftmost.
-uint16_t cellDotsOf(uint8_t byte, int line, int cellRows) {
-    if (cellRows == 16) return glyphs.vga[byte][line];
-    return nineDotRow(byte, glyphs.cga[byte][line]);
-}
-
 // Whether picture row y carries the cursor's underline.
 bool cursorOnRow(int y) {
     DotRect underline = cursorUnderline();
@@ -69,21 +63,51 @@ void paintCellRow(uint16_t dots, uint32_t ink, uint32_t black, uint32_t* into) {
     for (int repeat = 0; repeat < dotWidth; ++repeat) into[8 * dotWidth + repeat] = last;
 }
 
-void gatherCells(int row, int line, int cellRows, bool cursorLine, int first, int last, TextRowCells& cells) {
+// The 8 x 8 glyphs as the nine-dot rows of their cells, held as the 9 x 16
+// cells are, so that both are read alike.
+struct NineDotGlyphs {
+    uint16_t rows[256][8];
+    NineDotGlyphs() {
+        for (int byte = 0; byte < 256; ++byte)
+            for (int line = 0; line < 8; ++line)
+                rows[byte][line] = nineDotRow(static_cast<uint8_t>(byte), glyphs.cga[byte][line]);
+    }
+};
+const NineDotGlyphs eightRowGlyphs;
+
+// Row line of byte's glyph at [byte * cellRows + line].
+const uint16_t* glyphRowsOf(int cellRows) { return cellRows == 16 ? &glyphs.vga[0][0] : &eightRowGlyphs.rows[0][0]; }
+
+uint16_t cursorLook() { return cellLook(0x1FF, console.color & 15); }
+
+// Whether the cursor stands among the cells first .. last (from 0) of its row.
+bool cursorAmong(int first, int last) { return console.cursorColumn - 1 >= first && console.cursorColumn - 1 <= last; }
+
+void gatherCells(int row, int line, int cellRows, bool cursorLine, int first, int last, uint16_t* looks) {
     const uint8_t* chars = console.chars + cellIndex(row, 1);
     const uint8_t* colors = console.colors + cellIndex(row, 1);
+    const uint16_t* rows = glyphRowsOf(cellRows) + line;
+    for (int column = first; column <= last; ++column)
+        looks[column] = cellLook(rows[chars[column] * cellRows], colors[column] & 15);
+    if (cursorLine && cursorAmong(first, last)) looks[console.cursorColumn - 1] = cursorLook();
+}
+
+// Each cell's glyph read once for all its dot rows.
+template <int cellRows>
+unsigned gatherTextRow(const uint8_t* chars, const uint8_t* colors, int first, int last, TextRowLooks& out) {
+    const uint16_t* table = glyphRowsOf(cellRows);
+    unsigned colours = 0;
     for (int column = first; column <= last; ++column) {
-        cells.dots[column] = cellDotsOf(chars[column], line, cellRows);
-        cells.colour[column] = colors[column] & 15;
+        const uint16_t* glyph = table + chars[column] * cellRows;
+        int colour = colors[column] & 15;
+        colours |= 1u << colour;
+        for (int line = 0; line < cellRows; ++line) out.looks[line][column] = cellLook(glyph[line], colour);
     }
-    if (cursorLine && console.cursorColumn - 1 >= first && console.cursorColumn - 1 <= last) {
-        cells.dots[console.cursorColumn - 1] = 0x1FF;
-        cells.colour[console.cursorColumn - 1] = console.color & 15;
-    }
+    return colours;
 }
 
 template <int dotWidth>
-void paintCells(const TextRowCells& cells, int first, int last, int x, int end, const uint32_t palette[16],
+void paintCells(const uint16_t* looks, int first, int last, int x, int end, const uint32_t palette[16],
                 uint32_t* out) {
     constexpr int cellWidth = cellDots * dotWidth;
     uint32_t cut[cellWidth];
@@ -93,7 +117,8 @@ void paintCells(const TextRowCells& cells, int first, int last, int x, int end, 
         // there and reading it back at once would stall the processor,
         // so whole cells go straight out.
         bool whole = left >= x && left + cellWidth <= end;
-        paintCellRow<dotWidth>(cells.dots[column], palette[cells.colour[column]], palette[0],
+        int look = looks[column];
+        paintCellRow<dotWidth>(static_cast<uint16_t>(look & 0x1FF), palette[look >> 9], palette[0],
                                whole ? out + (left - x) : cut);
         if (!whole)
             for (int d = std::max(left, x); d < std::min(left + cellWidth, end); ++d) out[d - x] = cut[d - left];
@@ -106,12 +131,13 @@ void textRow(int y, int x, int count, bool showCursor, const uint32_t palette[16
     int dotWidth = textPictureWidth / (cellDots * console.columns);
     int cellWidth = cellDots * dotWidth;
     int end = x + count, first = x / cellWidth, last = (end - 1) / cellWidth;
-    TextRowCells cells;
-    textRowCells(y, first, last, showCursor, cells);
+    int cellRows = textPictureHeight / console.rows;
+    uint16_t looks[80];
+    gatherCells(y / cellRows + 1, y % cellRows, cellRows, showCursor && cursorOnRow(y), first, last, looks);
     if (dotWidth == 1)
-        paintCells<1>(cells, first, last, x, end, palette, out);
+        paintCells<1>(looks, first, last, x, end, palette, out);
     else
-        paintCells<2>(cells, first, last, x, end, palette, out);
+        paintCells<2>(looks, first, last, x, end, palette, out);
 }
 
 // --- graphics screen ---
@@ -151,10 +177,21 @@ DotRect cursorUnderline() {
                    lastLine - firstLine + 1};
 }
 
-void textRowCells(int y, int first, int last, bool showCursor, TextRowCells& cells) {
-    int cellRows = textPictureHeight / console.rows;
-    int row = y / cellRows + 1, line = y % cellRows;
-    gatherCells(row, line, cellRows, showCursor && cursorOnRow(y), first, last, cells);
+int textCellRows() { return isText() ? textPictureHeight / console.rows : 0; }
+
+void textRowLooks(int row, int first, int last, bool showCursor, TextRowLooks& out) {
+    int cellRows = textCellRows();
+    const uint8_t* chars = console.chars + cellIndex(row + 1, 1);
+    const uint8_t* colors = console.colors + cellIndex(row + 1, 1);
+    unsigned colours = cellRows == 16 ? gatherTextRow<16>(chars, colors, first, last, out)
+                                      : gatherTextRow<8>(chars, colors, first, last, out);
+    DotRect underline = cursorUnderline();
+    if (showCursor && underline.width > 0 && console.cursorRow - 1 == row && cursorAmong(first, last)) {
+        for (int y = underline.y; y < underline.y + underline.height; ++y)
+            out.looks[y % cellRows][console.cursorColumn - 1] = cursorLook();
+        colours |= 1u << (console.color & 15);
+    }
+    out.colours = static_cast<uint16_t>(colours);
 }
 
 int pictureWidth() { return isText() ? textPictureWidth : screenWidth; }

@@ -52,11 +52,17 @@ struct PictureRows {
 void pictureRow(PictureRows& rows, int y, int x, int count, bool showCursor, const uint32_t palette[16],
                 uint32_t* out);
 
-// One text row's cells as they are drawn: the nine dots of each (the
-// leftmost in bit 8) and its colour number, the cursor included.
-struct TextRowCells {
-    uint16_t dots[80];
-    uint8_t colour[80];
+// One dot row of a text cell as it is drawn: its nine dots (bits 0 .. 8,
+// the leftmost in bit 8) beside its colour number (bits 9 .. 12), so that
+// equal looks draw equal pixels, and the looks of one colour lie together.
+inline uint16_t cellLook(int dots, int colour) { return static_cast<uint16_t>(dots | colour << 9); }
+constexpr int cellLookCount = 16 << 9;
+
+// One row of text cells as they are drawn, the cursor included, for each
+// of the cells' dot rows.
+struct TextRowLooks {
+    uint16_t looks[16][80];  // [dot row within the cells][column from 0]
+    uint16_t colours;        // bit c: some cell asked for has colour number c
 };
 
 // Called by the hosts and the change search: the dots of the line-input
@@ -69,9 +75,14 @@ DotRect cursorUnderline();
 // graphics screen.
 int textCellDots();
 
+// The dot rows a text cell is high (16, or 8 at 50 rows); 0 on the
+// graphics screen.
+int textCellRows();
+
 // Called by the window host's scaling, for text screens: the cells first ..
-// last (from 0) of picture row y; the others of cells stay as they are.
-void textRowCells(int y, int first, int last, bool showCursor, TextRowCells& cells);
+// last (from 0) of text row row (from 0), all their dot rows; the other
+// cells of out stay as they are.
+void textRowLooks(int row, int first, int last, bool showCursor, TextRowLooks& out);
 
 // Called by the window host's texture upload and the browser host, for
 // each changed area of a drawing: the rectangle area of the picture into

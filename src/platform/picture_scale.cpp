@@ -1,6 +1,7 @@
 #include "platform/picture_scale.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -181,17 +182,16 @@ void blendEachPixel(const ScaleAxis& across, const uint32_t* dots, int x0, int x
 }
 
 // The widened cells of a text screen whose cells own their pixels, by
-// their nine dots and colour number: a screen has few different ones, so
-// each is made once and copied wherever it shows. They hold for the axis
+// their looks: made once and copied wherever they show. A screen has few
+// colours, and each colour's 512 cells are made the first time it shows,
+// so that the copying asks nothing of each cell. They hold for the axis
 // of one picture and window length and for one palette.
 struct CellCache {
     int pictureLength = 0, windowLength = 0, cellDots = 0, cellPixels = 0;
     uint32_t palette[16] = {};
-    std::vector<uint32_t> pixels;  // [key * cellPixels + pixel], key = dots * 16 + colour
-    std::vector<uint8_t> made;     // [key]: 1 once made
+    std::vector<uint32_t> pixels;  // [look * cellPixels + pixel]
+    unsigned madeColours = 0;      // bit c: the cells of colour number c are made
 };
-
-constexpr int cellKeys = 512 * 16;
 
 void prepareCellCache(CellCache& cache, const ScaleAxis& across, const ScaleAxis::CellPixels& cells,
                       const uint32_t palette[16]) {
@@ -203,8 +203,8 @@ void prepareCellCache(CellCache& cache, const ScaleAxis& across, const ScaleAxis
     cache.cellDots = cells.cellDots;
     cache.cellPixels = cells.cellPixels;
     std::memcpy(cache.palette, palette, sizeof cache.palette);
-    cache.pixels.resize(static_cast<size_t>(cellKeys) * cells.cellPixels);
-    cache.made.assign(cellKeys, 0);
+    cache.pixels.resize(static_cast<size_t>(cellLookCount) * cells.cellPixels);
+    cache.madeColours = 0;
 }
 
 // A cell's pixels as the first cell's: its dots mixed by the axis's rule.
@@ -218,6 +218,15 @@ void makeCell(const CellCache& cache, const ScaleAxis& across, int dots, uint32_
     }
 }
 
+void makeCellsOfColour(CellCache& cache, const ScaleAxis& across, int colour) {
+    for (int dots = 0; dots < 512; ++dots) {
+        int look = cellLook(dots, colour);
+        uint32_t* pixels = cache.pixels.data() + static_cast<size_t>(look) * cache.cellPixels;
+        makeCell(cache, across, dots, cache.palette[colour], pixels);
+    }
+    cache.madeColours |= 1u << colour;
+}
+
 // A cell's widened pixels: all read before any is written, so that no
 // store waits on a load that only seems to overlap it.
 template <int pixels>
@@ -227,28 +236,42 @@ inline void copyCell(uint32_t* to, const uint32_t* from) {
     for (int k = 0; k < pixels / 4; ++k) std::memcpy(to + 4 * k, &four[k], 16);
 }
 
+// Cells first .. end - 1, each whole, from the cache's made cells.
+template <int pixels>
+void copyCells(const uint32_t* __restrict made, const uint16_t* looks, int first, int end,
+               uint32_t* __restrict out) {
+    for (int cell = first; cell < end; ++cell)
+        copyCell<pixels>(out + cell * pixels, made + static_cast<size_t>(looks[cell]) * pixels);
+}
+
 // Window pixels x0 .. x1 - 1 of a text row whose cells own their pixels.
-void widenCells(CellCache& cache, const ScaleAxis& across, const TextRowCells& cells, int x0, int x1,
-                uint32_t* out) {
+void widenCells(CellCache& cache, const ScaleAxis& across, const uint16_t* looks, unsigned colours, int x0,
+                int x1, uint32_t* out) {
     int pixels = cache.cellPixels;
-    for (int cell = x0 / pixels; cell * pixels < x1; ++cell) {
-        int key = cells.dots[cell] * 16 + cells.colour[cell];
-        uint32_t* made = cache.pixels.data() + static_cast<size_t>(key) * pixels;
-        if (!cache.made[key]) {
-            makeCell(cache, across, cells.dots[cell], cache.palette[cells.colour[cell]], made);
-            cache.made[key] = 1;
-        }
-        int left = cell * pixels, from = std::max(left, x0), to = std::min(left + pixels, x1);
-        bool whole = from == left && to == left + pixels;
-        // The cells of windows 640 and 1280 pixels across; at 800 a cell's
-        // 10 pixels take the plain copy.
-        if (whole && pixels == 8)
-            copyCell<8>(out + left, made);
-        else if (whole && pixels == 16)
-            copyCell<16>(out + left, made);
-        else
-            std::memcpy(out + from, made + (from - left), static_cast<size_t>(to - from) * 4);
+    int first = x0 / pixels, last = (x1 - 1) / pixels;
+    for (unsigned missing = colours & ~cache.madeColours; missing != 0; missing &= missing - 1)
+        makeCellsOfColour(cache, across, std::countr_zero(missing));
+    const uint32_t* made = cache.pixels.data();
+    auto copyPart = [&](int cell, int from, int to) {
+        std::memcpy(out + from, made + static_cast<size_t>(looks[cell]) * pixels + (from - cell * pixels),
+                    static_cast<size_t>(to - from) * 4);
+    };
+    int wholeFirst = (x0 + pixels - 1) / pixels, wholeEnd = x1 / pixels;
+    if (wholeFirst >= wholeEnd) {
+        for (int cell = first; cell <= last; ++cell)
+            copyPart(cell, std::max(cell * pixels, x0), std::min(cell * pixels + pixels, x1));
+        return;
     }
+    if (first < wholeFirst) copyPart(first, x0, wholeFirst * pixels);
+    // The cells of windows 640 and 1280 pixels across; at 800 a cell's
+    // 10 pixels take the plain copy.
+    if (pixels == 8)
+        copyCells<8>(made, looks, wholeFirst, wholeEnd, out);
+    else if (pixels == 16)
+        copyCells<16>(made, looks, wholeFirst, wholeEnd, out);
+    else
+        for (int cell = wholeFirst; cell < wholeEnd; ++cell) copyPart(cell, cell * pixels, cell * pixels + pixels);
+    if (wholeEnd <= last) copyPart(last, wholeEnd * pixels, x1);
 }
 
 // Window pixels x0 .. x1 - 1 of a row; dots[d] is the colour of dot d.
@@ -365,7 +388,8 @@ struct RowBuffers {
     // widened last, and their blend.
     int wideRow[2] = {-1, -1};
     std::vector<uint32_t> wide[2], wideMixed;
-    TextRowCells cells;
+    int textRow = -1;  // the text row in textLooks
+    TextRowLooks textLooks;
     CellCache cellCache;
 };
 
@@ -410,9 +434,13 @@ const uint32_t* widenedRow(RowJob& job, int row) {
     int k = b.wideRow[0] < b.wideRow[1] ? 0 : 1;
     b.wide[k].resize(static_cast<size_t>(job.across.windowLength + rowSlack));
     if (job.cells) {
-        int pixels = job.cells->cellPixels;
-        textRowCells(row, job.x0 / pixels, (job.x1 - 1) / pixels, job.showCursor, b.cells);
-        widenCells(b.cellCache, job.across, b.cells, job.x0, job.x1, b.wide[k].data());
+        int pixels = job.cells->cellPixels, cellRows = textCellRows();
+        if (b.textRow != row / cellRows) {
+            b.textRow = row / cellRows;
+            textRowLooks(b.textRow, job.x0 / pixels, (job.x1 - 1) / pixels, job.showCursor, b.textLooks);
+        }
+        widenCells(b.cellCache, job.across, b.textLooks.looks[row % cellRows], b.textLooks.colours, job.x0, job.x1,
+                   b.wide[k].data());
     } else {
         widen(job.across, dotsOf(job, row) - job.firstDot, job.x0, job.x1, b.wide[k].data());
     }
@@ -518,6 +546,7 @@ void scalePictureInto(PictureRows& rows, const ScaleAxis& across, const ScaleAxi
     if (cells) prepareCellCache(buffers.cellCache, across, *cells, palette);
     RowJob job{across, x0, x1, firstDot, lastDot - firstDot + 1, showCursor, palette, buffers, cells, rows};
     buffers.row[0] = buffers.row[1] = buffers.widenedRow = buffers.wideRow[0] = buffers.wideRow[1] = -1;
+    buffers.textRow = -1;
     for (int j = rect.y; j < rect.y + rect.height; ++j) {
         auto* out = reinterpret_cast<uint32_t*>(area + static_cast<long>(j) * pitch);
         copyIntoWindow(out + x0, windowRow(job, down, j) + x0, x1 - x0);

@@ -2,6 +2,7 @@
 // scaling straight into a window's pixels, and redrawing only what changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -174,6 +175,26 @@ protected:
         return pixels;
     }
 
+    // fast is the rule's picture of the screen, cursor shown, in a window
+    // width x height.
+    void expectTheRulesPicture(const std::vector<uint32_t>& fast, int width, int height) {
+        std::vector<uint32_t> plain = byDefinition(width, height, true);
+        ASSERT_EQ(fast.size(), plain.size());
+        for (int j = 0; j < height; ++j)
+            for (int i = 0; i < width; ++i) {
+                uint32_t got = fast[j * width + i], want = plain[j * width + i];
+                // Blended along both axes, the two steps may round in the
+                // other order: one level apart at most.
+                if (!across.weight[i] || !down.weight[j]) {
+                    ASSERT_EQ(got, want) << "pixel " << i << "," << j;
+                    continue;
+                }
+                for (int shift = 0; shift < 24; shift += 8)
+                    ASSERT_LE(std::abs(static_cast<int>((got >> shift) & 255) - static_cast<int>((want >> shift) & 255)), 1)
+                        << "pixel " << i << "," << j;
+            }
+    }
+
     ScaleAxis across, down;
     int offset = 0;
 };
@@ -217,22 +238,24 @@ TEST_F(ScaleTest, EveryScreenAtEverySizeIsTheRulesPicture) {
                 useWay(way);
                 screen.make();
                 std::vector<uint32_t> fast = scaled(size.picture, size.window, true);
-                std::vector<uint32_t> plain = byDefinition(size.picture, size.window, true);
-                ASSERT_EQ(fast.size(), plain.size());
-                for (int j = 0; j < size.window; ++j)
-                    for (int i = 0; i < size.picture; ++i) {
-                        uint32_t got = fast[j * size.picture + i], want = plain[j * size.picture + i];
-                        // Blended along both axes, the two steps may round in the
-                        // other order: one level apart at most.
-                        if (!across.weight[i] || !down.weight[j]) {
-                            ASSERT_EQ(got, want) << "pixel " << i << "," << j;
-                            continue;
-                        }
-                        for (int shift = 0; shift < 24; shift += 8)
-                            ASSERT_LE(std::abs(static_cast<int>((got >> shift) & 255) - static_cast<int>((want >> shift) & 255)), 1)
-                                << "pixel " << i << "," << j;
-                    }
+                ASSERT_NO_FATAL_FAILURE(expectTheRulesPicture(fast, size.picture, size.window));
             }
+}
+
+// The widened text cells are made for the colours a row asks for, and the
+// cursor's colour may be one that no cell of the screen has.
+TEST_F(ScaleTest, TheCursorHasItsColourWhereNoCellHasIt) {
+    uint32_t reversed[16];
+    for (int i = 0; i < 16; ++i) reversed[i] = paletteRgb[15 - i];
+    for (const Lengths& size : {Lengths{640, 480}, Lengths{1280, 960}}) {
+        SCOPED_TRACE(std::to_string(size.picture) + " x " + std::to_string(size.window));
+        fillText(80, 25);
+        std::fill(console.colors, console.colors + 80 * 25, 7);
+        // Another palette first, so that no cell is left made in this one.
+        scaled(size.picture, size.window, true, reversed);
+        std::vector<uint32_t> fast = scaled(size.picture, size.window, true);
+        ASSERT_NO_FATAL_FAILURE(expectTheRulesPicture(fast, size.picture, size.window));
+    }
 }
 
 // A window whose pixels hold the colours in another order gets the same
