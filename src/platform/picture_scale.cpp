@@ -366,8 +366,11 @@ __attribute__((target("avx2"))) bool mixDotsAvx2(const uint32_t* a, const uint32
 }
 #endif
 
-// Vertical neighbours mixed, the fastest way the processor has.
+// Vertical neighbours mixed, the fastest way the processor has. Two rows
+// of the walk that agree all along (the sky, the ground, walls that run on
+// between their edges) are common enough to be looked for first.
 bool mixRows(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, int count) {
+    if (std::memcmp(a, b, static_cast<size_t>(count) * 4) == 0) return false;
 #if IRR_SCALE_AVX2
     if (pageRowsTakeAvx2()) return mixDotsAvx2(a, b, weight, out, count);
 #endif
