@@ -92,12 +92,52 @@ void gatherCells(int row, int line, int cellRows, bool cursorLine, int first, in
     if (cursorLine && cursorAmong(first, last)) looks[console.cursorColumn - 1] = cursorLook();
 }
 
-// Each cell's glyph read once for all its dot rows.
+typedef uint16_t Words8 __attribute__((vector_size(16)));
+typedef uint64_t Quads2 __attribute__((vector_size(16)));
+
+// Eight cells turned to eight of their dot rows: v[c] holds cell c's looks
+// for eight dot rows, and ends as the eight cells' looks for dot row c.
+void turnEightCells(Words8 v[8]) {
+    Words8 t[8];
+    for (int k = 0; k < 4; ++k) {
+        t[2 * k] = __builtin_shufflevector(v[2 * k], v[2 * k + 1], 0, 8, 1, 9, 2, 10, 3, 11);
+        t[2 * k + 1] = __builtin_shufflevector(v[2 * k], v[2 * k + 1], 4, 12, 5, 13, 6, 14, 7, 15);
+    }
+    Longs4 u[8];
+    for (int half = 0; half < 2; ++half)
+        for (int k = 0; k < 2; ++k) {
+            Longs4 a = (Longs4)t[4 * half + k], b = (Longs4)t[4 * half + k + 2];
+            u[4 * half + 2 * k] = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+            u[4 * half + 2 * k + 1] = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+        }
+    for (int k = 0; k < 4; ++k) {
+        Quads2 a = (Quads2)u[k], b = (Quads2)u[k + 4];
+        v[2 * k] = (Words8)__builtin_shufflevector(a, b, 0, 2);
+        v[2 * k + 1] = (Words8)__builtin_shufflevector(a, b, 1, 3);
+    }
+}
+
+// Each cell's glyph read once for all its dot rows: eight cells at a time,
+// turned from cells to dot rows, and the last few one by one.
 template <int cellRows>
 unsigned gatherTextRow(const uint8_t* chars, const uint8_t* colors, int first, int last, TextRowLooks& out) {
     const uint16_t* table = glyphRowsOf(cellRows);
     unsigned colours = 0;
-    for (int column = first; column <= last; ++column) {
+    int column = first;
+    for (; column + 8 <= last + 1; column += 8)
+        for (int part = 0; part < cellRows / 8; ++part) {
+            Words8 v[8];
+            for (int c = 0; c < 8; ++c) {
+                int colour = colors[column + c] & 15;
+                colours |= 1u << colour;
+                std::memcpy(&v[c], table + chars[column + c] * cellRows + 8 * part, sizeof v[c]);
+                v[c] |= cellLook(0, colour);
+            }
+            turnEightCells(v);
+            for (int line = 0; line < 8; ++line)
+                std::memcpy(&out.looks[8 * part + line][column], &v[line], sizeof v[line]);
+        }
+    for (; column <= last; ++column) {
         const uint16_t* glyph = table + chars[column] * cellRows;
         int colour = colors[column] & 15;
         colours |= 1u << colour;
