@@ -218,7 +218,10 @@ void fillPage() {
         for (int y = 0; y < screenHeight; ++y) pagePixel(0, x, y) = static_cast<uint8_t>((x * 7 + y * 3 + x * y) % 16);
 }
 
-const Lengths windowCases[] = {{320, 240}, {640, 480}, {800, 600}, {1280, 960}, {1440, 1080}, {1600, 1200}};
+// The window's minimum size is only a wish to the window manager, so the
+// sizes include some far below it, and some of odd lengths.
+const Lengths windowCases[] = {{1, 1},   {7, 5},   {100, 75},   {320, 240},   {640, 480},
+                               {721, 541}, {800, 600}, {1280, 960}, {1440, 1080}, {1600, 1200}};
 
 TEST_F(ScaleTest, EveryScreenAtEverySizeIsTheRulesPicture) {
     struct Screen {
