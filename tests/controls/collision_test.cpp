@@ -171,7 +171,7 @@ TEST_F(Collision, EntranceRule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
         frameState.pendingMessage.clear();
-        lastKey = "x";
+        lastKey = 'x';  // a character, not "x": GCC 12 warns wrongly of an overlap in that assignment
         camera.y = c.y;
         EXPECT_FALSE(testEntranceAndExit());
         EXPECT_EQ(camera.y, c.wantY);
