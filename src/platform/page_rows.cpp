@@ -91,7 +91,10 @@ struct WholeLines {
 };
 constexpr int linePixels = 16;  // 64 bytes
 
+// Runs shorter than streamedPixels count as having no whole lines, so
+// they are stored plainly all along.
 WholeLines wholeLinesOf(const uint32_t* to, int count) {
+    if (count < streamedPixels) return WholeLines{0, 0};
     int head = static_cast<int>((64 - reinterpret_cast<uintptr_t>(to) % 64) % 64 / 4);
     return WholeLines{head, (count - head) / linePixels * linePixels};
 }
@@ -104,10 +107,6 @@ void copyAround(uint32_t* to, const uint32_t* from, int count, const WholeLines&
 
 #if defined(__SSE2__)
 void copyPlain(uint32_t* to, const uint32_t* from, int count) {
-    if (count < streamedPixels) {
-        std::memcpy(to, from, static_cast<size_t>(count) * 4);
-        return;
-    }
     WholeLines run = wholeLinesOf(to, count);
     for (int k = run.head; k < run.head + run.lines; k += 4)
         _mm_stream_si128(reinterpret_cast<__m128i*>(to + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
@@ -126,10 +125,6 @@ void copyPlain(uint32_t* to, const uint32_t* from, int count) {
 // Streaming stores of 32 bytes fill a cache line in two: measured in the
 // real window, a third less time than stores of 16.
 __attribute__((target("avx2"))) void copyAvx2(uint32_t* to, const uint32_t* from, int count) {
-    if (count < streamedPixels) {
-        std::memcpy(to, from, static_cast<size_t>(count) * 4);
-        return;
-    }
     WholeLines run = wholeLinesOf(to, count);
     for (int k = run.head; k < run.head + run.lines; k += 8)
         _mm256_stream_si256(reinterpret_cast<__m256i*>(to + k),

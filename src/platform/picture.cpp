@@ -171,7 +171,7 @@ void textRow(int y, int x, int count, bool showCursor, const uint32_t palette[16
     int dotWidth = textPictureWidth / (cellDots * console.columns);
     int cellWidth = cellDots * dotWidth;
     int end = x + count, first = x / cellWidth, last = (end - 1) / cellWidth;
-    int cellRows = textPictureHeight / console.rows;
+    int cellRows = textCellRows();
     uint16_t looks[80];
     gatherCells(y / cellRows + 1, y % cellRows, cellRows, showCursor && cursorOnRow(y), first, last, looks);
     if (dotWidth == 1)
@@ -211,7 +211,7 @@ DotRect cursorUnderline() {
     if (!isText() || !console.lineInputActive || console.cursorRow < 1 || console.cursorRow > console.rows ||
         console.cursorColumn < 1 || console.cursorColumn > console.columns)
         return DotRect{};
-    int cellRows = textPictureHeight / console.rows, cellWidth = textCellDots();
+    int cellRows = textCellRows(), cellWidth = textCellDots();
     int firstLine = 14 * cellRows / 16, lastLine = 15 * cellRows / 16;
     return DotRect{(console.cursorColumn - 1) * cellWidth, (console.cursorRow - 1) * cellRows + firstLine, cellWidth,
                    lastLine - firstLine + 1};

@@ -306,11 +306,10 @@ void widen(const ScaleAxis& across, const uint32_t* dots, int x0, int x1, uint32
 // --- down: rows copied, widened or blended ---
 
 // out = a and b mixed, weight of b out of 256, as mixColours does for each
-// dot or pixel, four at a time, where they differ. Returns whether any
-// did: vertical neighbours mostly agree (a wall, the sky, a blank line).
-bool mixDots(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, int count) {
+// dot or pixel, four at a time, where they differ: vertical neighbours
+// mostly agree (a wall, the sky, a blank line).
+void mixDots(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, int count) {
     const Words8 take = Words8{} + static_cast<uint16_t>(weight);
-    bool differ = false;
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         Bytes16 x, y;
@@ -321,60 +320,53 @@ bool mixDots(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, in
             std::memcpy(out + i, &x, 16);
             continue;
         }
-        differ = true;
         Bytes16 mixed = mixFour(x, y, take, take);
         std::memcpy(out + i, &mixed, 16);
     }
-    for (; i < count; ++i) {
-        differ = differ || a[i] != b[i];
-        out[i] = a[i] == b[i] ? a[i] : mixColours(a[i], b[i], weight);
-    }
-    return differ;
+    for (; i < count; ++i) out[i] = a[i] == b[i] ? a[i] : mixColours(a[i], b[i], weight);
 }
 
 #if IRR_SCALE_AVX2
 // The same, eight at a time, and each pixel mixed whether or not the two
 // agree: a pixel mixed with itself is itself exactly, and text rows, whose
 // neighbours differ here and there, are not to pay for guessing wrong.
-__attribute__((target("avx2"))) bool mixDotsAvx2(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out,
+__attribute__((target("avx2"))) void mixDotsAvx2(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out,
                                                  int count) {
     const __m256i take = _mm256_set1_epi16(static_cast<short>(weight));
     const __m256i keep = _mm256_set1_epi16(static_cast<short>(256 - weight));
     const __m256i zero = _mm256_setzero_si256();
-    __m256i apart = zero;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
         __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-        apart = _mm256_or_si256(apart, _mm256_xor_si256(x, y));
-        auto* to = reinterpret_cast<__m256i*>(out + i);
         // At most 255 * 256 a byte: the sums stay within 16 bits.
         __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), keep),
                                        _mm256_mullo_epi16(_mm256_unpacklo_epi8(y, zero), take));
         __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), keep),
                                         _mm256_mullo_epi16(_mm256_unpackhi_epi8(y, zero), take));
-        _mm256_storeu_si256(to, _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8)));
     }
     // The last few here too: a call into code built without AVX costs more
     // than they do.
-    bool differ = !_mm256_testz_si256(apart, apart);
-    for (; i < count; ++i) {
-        differ = differ || a[i] != b[i];
-        out[i] = mixColours(a[i], b[i], weight);
-    }
-    return differ;
+    for (; i < count; ++i) out[i] = mixColours(a[i], b[i], weight);
 }
 #endif
 
-// Vertical neighbours mixed, the fastest way the processor has. Two rows
-// of the walk that agree all along (the sky, the ground, walls that run on
-// between their edges) are common enough to be looked for first.
+// Vertical neighbours mixed into out, the fastest way the processor has;
+// false, and out untouched, where the two rows agree all along. Such rows
+// of the walk (the sky, the ground, walls that run on between their edges)
+// are common enough to be looked for first.
 bool mixRows(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, int count) {
     if (std::memcmp(a, b, static_cast<size_t>(count) * 4) == 0) return false;
 #if IRR_SCALE_AVX2
-    if (pageRowsTakeAvx2()) return mixDotsAvx2(a, b, weight, out, count);
+    if (pageRowsTakeAvx2()) {
+        mixDotsAvx2(a, b, weight, out, count);
+        return true;
+    }
 #endif
-    return mixDots(a, b, weight, out, count);
+    mixDots(a, b, weight, out, count);
+    return true;
 }
 
 // The picture rows of one drawing, as dots in the window's colours: the
@@ -469,8 +461,8 @@ const uint32_t* windowRow(RowJob& job, const ScaleAxis& down, int j) {
         if (weight == 0) return upper;
         const uint32_t* lower = widenedRow(job, row + 1);
         b.wideMixed.resize(static_cast<size_t>(job.across.windowLength));
-        bool differ = mixRows(upper + job.x0, lower + job.x0, weight, b.wideMixed.data() + job.x0, job.x1 - job.x0);
-        return differ ? b.wideMixed.data() : upper;
+        bool mixed = mixRows(upper + job.x0, lower + job.x0, weight, b.wideMixed.data() + job.x0, job.x1 - job.x0);
+        return mixed ? b.wideMixed.data() : upper;
     }
     const uint32_t* dots = dotsOf(job, row);
     if (weight != 0 && mixRows(dots, dotsOf(job, row + 1), weight, b.mixed, job.dotCount)) {

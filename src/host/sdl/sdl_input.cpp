@@ -91,7 +91,6 @@ void handleWindowEvent(const SDL_WindowEvent& window) {
 
 std::string sdlKeyText(const SDL_KeyboardEvent& key) { return keyTextOf(keyPressOf(key)); }
 
-
 bool sdlIsFullscreenToggle(const SDL_KeyboardEvent& key) { return isFullscreenToggle(keyPressOf(key)); }
 
 bool sdlTakeKey(const SDL_Event& event) {

@@ -146,7 +146,6 @@ void handleRemoval(SDL_JoystickID which) {
 
 // --- the host's side ---
 
-
 void sdlOpenFirstStick() {
     if (inUse() || !SDL_WasInit(SDL_INIT_JOYSTICK)) return;
     int count = SDL_NumJoysticks();
