@@ -86,18 +86,7 @@ constexpr int streamedPixels = 64;  // shorter runs are copied plainly
 // before the run's first line boundary and after its last are stored
 // plainly. (Where a dot is not a whole number of pixels, or the picture is
 // centred, changed areas rarely meet the lines.)
-struct WholeLines {
-    int head, lines;  // pixels before the first boundary; pixels in whole lines
-};
 constexpr int linePixels = 16;  // 64 bytes
-
-// Runs shorter than streamedPixels count as having no whole lines, so
-// they are stored plainly all along.
-WholeLines wholeLinesOf(const uint32_t* to, int count) {
-    if (count < streamedPixels) return WholeLines{0, 0};
-    int head = static_cast<int>((64 - reinterpret_cast<uintptr_t>(to) % 64) % 64 / 4);
-    return WholeLines{head, (count - head) / linePixels * linePixels};
-}
 
 void copyAround(uint32_t* to, const uint32_t* from, int count, const WholeLines& run) {
     std::memcpy(to, from, static_cast<size_t>(run.head) * 4);
@@ -264,6 +253,14 @@ void lookUpColours(const uint8_t* numbers, int count, const PaletteBytes& palett
 }
 
 void copyIntoWindow(uint32_t* to, const uint32_t* from, int count) { pageRowsWays.copy(to, from, count); }
+
+// Runs shorter than streamedPixels count as having no whole lines, so
+// they are stored plainly all along.
+WholeLines wholeLinesOf(const uint32_t* to, int count) {
+    if (count < streamedPixels) return WholeLines{0, 0};
+    int head = static_cast<int>((64 - reinterpret_cast<uintptr_t>(to) % 64) % 64 / 4);
+    return WholeLines{head, (count - head) / linePixels * linePixels};
+}
 
 bool pageRowsTakeAvx2() { return pageRowsWays.turn != turnBandPlain; }
 

@@ -30,6 +30,16 @@ void lookUpColours(const uint8_t* numbers, int count, const PaletteBytes& palett
 void copyIntoWindow(uint32_t* to, const uint32_t* from, int count);
 void windowCopiesDone();
 
+// Called by the picture code where it stores window pixels itself, after
+// the rule copyIntoWindow follows: of count pixels from to, the head
+// pixels before the first cache line boundary and the pixels after
+// head + lines are stored plainly, the lines between streamed past the
+// caches (none where the run is short).
+struct WholeLines {
+    int head, lines;
+};
+WholeLines wholeLinesOf(const uint32_t* to, int count);
+
 // Called by the picture code for loops of its own: whether the ways in use
 // are those of AVX2.
 bool pageRowsTakeAvx2();

@@ -16,6 +16,13 @@ struct ChangeGrid {
     bool at(int row, int column) const { return changed[row * columns + column]; }
 };
 
+// The first of cells from .. end - 1 that is changed (or unchanged), else
+// end: a whole row at once, as most rows are all one or the other.
+int runEdge(const bool* cells, int from, int end, bool changed) {
+    const void* found = std::memchr(cells + from, changed ? 1 : 0, static_cast<size_t>(end - from));
+    return found ? static_cast<int>(static_cast<const bool*>(found) - cells) : end;
+}
+
 // Runs of changed cells along each row, and rows below one another with
 // the same run as one area. With merged, each row's changes count as one
 // run from the first to the last.
@@ -35,13 +42,12 @@ int areasOf(const ChangeGrid& grid, bool merged, DotRect areas[maxChangedAreas])
         for (int k = 0; k < openCount; ++k) open[k].extended = false;
         Open runs[80];
         int runCount = 0;
+        const bool* cells = grid.changed + row * grid.columns;
         for (int column = 0; row < grid.rows && column < grid.columns;) {
-            if (!grid.at(row, column)) {
-                ++column;
-                continue;
-            }
+            column = runEdge(cells, column, grid.columns, true);
+            if (column == grid.columns) break;
             int first = column;
-            while (column < grid.columns && grid.at(row, column)) ++column;
+            column = runEdge(cells, column, grid.columns, false);
             if (merged && runCount > 0)
                 runs[0].last = column - 1;
             else

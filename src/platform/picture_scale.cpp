@@ -7,6 +7,10 @@
 
 #include "platform/page_rows.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define IRR_SCALE_AVX2 1
@@ -227,51 +231,25 @@ void makeCellsOfColour(CellCache& cache, const ScaleAxis& across, int colour) {
     cache.madeColours |= 1u << colour;
 }
 
-// A cell's widened pixels: all read before any is written, so that no
-// store waits on a load that only seems to overlap it.
-template <int pixels>
-inline void copyCell(uint32_t* to, const uint32_t* from) {
-    Bytes16 four[pixels / 4];
-    for (int k = 0; k < pixels / 4; ++k) std::memcpy(&four[k], from + 4 * k, 16);
-    for (int k = 0; k < pixels / 4; ++k) std::memcpy(to + 4 * k, &four[k], 16);
+// The cells of the colours among colours that are not made yet.
+void makeMissingColours(CellCache& cache, const ScaleAxis& across, unsigned colours) {
+    for (unsigned missing = colours & ~cache.madeColours; missing != 0; missing &= missing - 1)
+        makeCellsOfColour(cache, across, std::countr_zero(missing));
 }
 
-// Cells first .. end - 1, each whole, from the cache's made cells.
-template <int pixels>
-void copyCells(const uint32_t* __restrict made, const uint16_t* looks, int first, int end,
-               uint32_t* __restrict out) {
-    for (int cell = first; cell < end; ++cell)
-        copyCell<pixels>(out + cell * pixels, made + static_cast<size_t>(looks[cell]) * pixels);
-}
-
-// Window pixels x0 .. x1 - 1 of a text row whose cells own their pixels.
+// Window pixels x0 .. x1 - 1 of a text row whose cells own their pixels,
+// where they take neither 8 pixels nor 16, whose cells go straight into
+// the window (below).
 void widenCells(CellCache& cache, const ScaleAxis& across, const uint16_t* looks, unsigned colours, int x0,
                 int x1, uint32_t* out) {
     int pixels = cache.cellPixels;
-    int first = x0 / pixels, last = (x1 - 1) / pixels;
-    for (unsigned missing = colours & ~cache.madeColours; missing != 0; missing &= missing - 1)
-        makeCellsOfColour(cache, across, std::countr_zero(missing));
+    makeMissingColours(cache, across, colours);
     const uint32_t* made = cache.pixels.data();
-    auto copyPart = [&](int cell, int from, int to) {
+    for (int cell = x0 / pixels; cell <= (x1 - 1) / pixels; ++cell) {
+        int from = std::max(cell * pixels, x0), to = std::min(cell * pixels + pixels, x1);
         std::memcpy(out + from, made + static_cast<size_t>(looks[cell]) * pixels + (from - cell * pixels),
                     static_cast<size_t>(to - from) * 4);
-    };
-    int wholeFirst = (x0 + pixels - 1) / pixels, wholeEnd = x1 / pixels;
-    if (wholeFirst >= wholeEnd) {
-        for (int cell = first; cell <= last; ++cell)
-            copyPart(cell, std::max(cell * pixels, x0), std::min(cell * pixels + pixels, x1));
-        return;
     }
-    if (first < wholeFirst) copyPart(first, x0, wholeFirst * pixels);
-    // The cells of windows 640 and 1280 pixels across; at 800 a cell's
-    // 10 pixels take the plain copy.
-    if (pixels == 8)
-        copyCells<8>(made, looks, wholeFirst, wholeEnd, out);
-    else if (pixels == 16)
-        copyCells<16>(made, looks, wholeFirst, wholeEnd, out);
-    else
-        for (int cell = wholeFirst; cell < wholeEnd; ++cell) copyPart(cell, cell * pixels, cell * pixels + pixels);
-    if (wholeEnd <= last) copyPart(last, wholeEnd * pixels, x1);
 }
 
 // Window pixels x0 .. x1 - 1 of a row; dots[d] is the colour of dot d.
@@ -327,6 +305,18 @@ void mixDots(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, in
 }
 
 #if IRR_SCALE_AVX2
+// Eight pixels of x and y mixed, as mixFour does four.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i mixEight(__m256i x, __m256i y, __m256i keep,
+                                                                                __m256i take) {
+    const __m256i zero = _mm256_setzero_si256();
+    // At most 255 * 256 a byte: the sums stay within 16 bits.
+    __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), keep),
+                                   _mm256_mullo_epi16(_mm256_unpacklo_epi8(y, zero), take));
+    __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), keep),
+                                    _mm256_mullo_epi16(_mm256_unpackhi_epi8(y, zero), take));
+    return _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8));
+}
+
 // The same, eight at a time, and each pixel mixed whether or not the two
 // agree: a pixel mixed with itself is itself exactly, and text rows, whose
 // neighbours differ here and there, are not to pay for guessing wrong.
@@ -334,18 +324,11 @@ __attribute__((target("avx2"))) void mixDotsAvx2(const uint32_t* a, const uint32
                                                  int count) {
     const __m256i take = _mm256_set1_epi16(static_cast<short>(weight));
     const __m256i keep = _mm256_set1_epi16(static_cast<short>(256 - weight));
-    const __m256i zero = _mm256_setzero_si256();
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
         __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-        // At most 255 * 256 a byte: the sums stay within 16 bits.
-        __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), keep),
-                                       _mm256_mullo_epi16(_mm256_unpacklo_epi8(y, zero), take));
-        __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), keep),
-                                        _mm256_mullo_epi16(_mm256_unpackhi_epi8(y, zero), take));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mixEight(x, y, keep, take));
     }
     // The last few here too: a call into code built without AVX costs more
     // than they do.
@@ -383,8 +366,9 @@ struct RowBuffers {
     // widened last, and their blend.
     int wideRow[2] = {-1, -1};
     std::vector<uint32_t> wide[2], wideMixed;
-    int textRow = -1;  // the text row in textLooks
-    TextRowLooks textLooks;
+    // The text rows read last, where the cells own their pixels.
+    int textRow[2] = {-1, -1};
+    TextRowLooks textLooks[2];
     CellCache cellCache;
 };
 
@@ -421,6 +405,19 @@ const ScaleAxis::CellPixels* ownPixelsOfCells(const ScaleAxis& across) {
     return nullptr;
 }
 
+// A text row's looks, where the cells own their pixels; rows come in
+// order, so the older of the two kept gives way.
+const TextRowLooks& textLooksOf(RowJob& job, int textRow) {
+    RowBuffers& b = job.buffers;
+    for (int k = 0; k < 2; ++k)
+        if (b.textRow[k] == textRow) return b.textLooks[k];
+    int k = b.textRow[0] < b.textRow[1] ? 0 : 1;
+    int pixels = job.cells->cellPixels;
+    textRowLooks(textRow, job.x0 / pixels, (job.x1 - 1) / pixels, job.showCursor, b.textLooks[k]);
+    b.textRow[k] = textRow;
+    return b.textLooks[k];
+}
+
 // Picture row widened over x0 .. x1 - 1, kept with the one before it.
 const uint32_t* widenedRow(RowJob& job, int row) {
     RowBuffers& b = job.buffers;
@@ -429,12 +426,9 @@ const uint32_t* widenedRow(RowJob& job, int row) {
     int k = b.wideRow[0] < b.wideRow[1] ? 0 : 1;
     b.wide[k].resize(static_cast<size_t>(job.across.windowLength + rowSlack));
     if (job.cells) {
-        int pixels = job.cells->cellPixels, cellRows = textCellRows();
-        if (b.textRow != row / cellRows) {
-            b.textRow = row / cellRows;
-            textRowLooks(b.textRow, job.x0 / pixels, (job.x1 - 1) / pixels, job.showCursor, b.textLooks);
-        }
-        widenCells(b.cellCache, job.across, b.textLooks.looks[row % cellRows], b.textLooks.colours, job.x0, job.x1,
+        int cellRows = textCellRows();
+        const TextRowLooks& looks = textLooksOf(job, row / cellRows);
+        widenCells(b.cellCache, job.across, looks.looks[row % cellRows], looks.colours, job.x0, job.x1,
                    b.wide[k].data());
     } else {
         widen(job.across, dotsOf(job, row) - job.firstDot, job.x0, job.x1, b.wide[k].data());
@@ -475,6 +469,168 @@ const uint32_t* windowRow(RowJob& job, const ScaleAxis& down, int j) {
     widen(job.across, dots - job.firstDot, job.x0, job.x1, b.widened.data());
     b.widenedRow = row;
     return b.widened.data();
+}
+
+// --- text cells straight into the window ---
+
+// Where every text cell owns 8 or 16 window pixels (a picture area 640 or
+// 1280 pixels across), a window row is made in registers from the cells
+// of the cache and stored straight into the window: a row that shows one
+// dot row copies its cells, a row between two mixes theirs. Nothing is
+// widened into a buffer and copied again, so each pixel is written once.
+bool cellsGoStraight(const ScaleAxis::CellPixels* cells) {
+    return cells && (cells->cellPixels == 8 || cells->cellPixels == 16);
+}
+
+template <bool stream>
+inline void storeFourPixels(uint32_t* to, Bytes16 four) {
+#if defined(__SSE2__)
+    if constexpr (stream) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to), reinterpret_cast<__m128i>(four));
+        return;
+    }
+#endif
+    std::memcpy(to, &four, sizeof four);
+}
+
+// Cells first .. end - 1 of a window row: each upper cell's pixels, or
+// with blend, mixed with the lower cell's by weight.
+template <int pixels, bool blend, bool stream>
+void cellsPlain(const uint32_t* made, const uint16_t* upper, const uint16_t* lower, int weight, int first, int end,
+                uint32_t* out) {
+    const Words8 take = Words8{} + static_cast<uint16_t>(weight);
+    for (int cell = first; cell < end; ++cell) {
+        const uint32_t* a = made + static_cast<size_t>(upper[cell]) * pixels;
+        const uint32_t* b = made + static_cast<size_t>(lower[cell]) * pixels;
+        Bytes16 four[pixels / 4];
+        for (int k = 0; k < pixels / 4; ++k) {
+            std::memcpy(&four[k], a + 4 * k, 16);
+            if constexpr (blend) {
+                Bytes16 y;
+                std::memcpy(&y, b + 4 * k, 16);
+                four[k] = mixFour(four[k], y, take, take);
+            }
+        }
+        for (int k = 0; k < pixels / 4; ++k) storeFourPixels<stream>(out + cell * pixels + 4 * k, four[k]);
+    }
+}
+
+#if IRR_SCALE_AVX2
+template <int pixels, bool blend, bool stream>
+__attribute__((target("avx2"))) void cellsAvx2(const uint32_t* made, const uint16_t* upper, const uint16_t* lower,
+                                               int weight, int first, int end, uint32_t* out) {
+    const __m256i take = _mm256_set1_epi16(static_cast<short>(weight));
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(256 - weight));
+    for (int cell = first; cell < end; ++cell) {
+        auto* a = reinterpret_cast<const __m256i*>(made + static_cast<size_t>(upper[cell]) * pixels);
+        auto* b = reinterpret_cast<const __m256i*>(made + static_cast<size_t>(lower[cell]) * pixels);
+        __m256i eight[pixels / 8];
+        for (int k = 0; k < pixels / 8; ++k) {
+            eight[k] = _mm256_loadu_si256(a + k);
+            if constexpr (blend) eight[k] = mixEight(eight[k], _mm256_loadu_si256(b + k), keep, take);
+        }
+        auto* to = reinterpret_cast<__m256i*>(out + cell * pixels);
+        for (int k = 0; k < pixels / 8; ++k) {
+            if constexpr (stream)
+                _mm256_stream_si256(to + k, eight[k]);
+            else
+                _mm256_storeu_si256(to + k, eight[k]);
+        }
+    }
+}
+#endif
+
+template <int pixels, bool blend, bool stream>
+void cellsIntoWindow(const uint32_t* made, const uint16_t* upper, const uint16_t* lower, int weight, int first,
+                     int end, uint32_t* out) {
+#if IRR_SCALE_AVX2
+    if (pageRowsTakeAvx2()) {
+        cellsAvx2<pixels, blend, stream>(made, upper, lower, weight, first, end, out);
+        return;
+    }
+#endif
+    cellsPlain<pixels, blend, stream>(made, upper, lower, weight, first, end, out);
+}
+
+// Whole cells first .. end - 1, streamed by the window copy's rule where
+// they fill whole cache lines: a cell is half a line or a whole one, so
+// cells that start off the lines' boundaries are all stored plainly.
+template <int pixels, bool blend>
+void cellRunIntoWindow(const uint32_t* made, const uint16_t* upper, const uint16_t* lower, int weight, int first,
+                       int end, uint32_t* out) {
+    WholeLines run = wholeLinesOf(out + first * pixels, (end - first) * pixels);
+    if (run.head % pixels != 0) run = WholeLines{0, 0};
+    int streamFirst = first + run.head / pixels, streamEnd = streamFirst + run.lines / pixels;
+    cellsIntoWindow<pixels, blend, false>(made, upper, lower, weight, first, streamFirst, out);
+    cellsIntoWindow<pixels, blend, true>(made, upper, lower, weight, streamFirst, streamEnd, out);
+    cellsIntoWindow<pixels, blend, false>(made, upper, lower, weight, streamEnd, end, out);
+}
+
+template <int pixels>
+void cellRunIntoWindow(const uint32_t* made, const uint16_t* upper, const uint16_t* lower, int weight, int first,
+                       int end, uint32_t* out) {
+    if (weight == 0)
+        cellRunIntoWindow<pixels, false>(made, upper, lower, weight, first, end, out);
+    else
+        cellRunIntoWindow<pixels, true>(made, upper, lower, weight, first, end, out);
+}
+
+// Window pixels from .. to - 1 of one cell the area cuts.
+void partOfCell(const uint32_t* made, int pixels, uint16_t upper, uint16_t lower, int weight, int cell, int from,
+                int to, uint32_t* out) {
+    const uint32_t* a = made + static_cast<size_t>(upper) * pixels - cell * pixels;
+    const uint32_t* b = made + static_cast<size_t>(lower) * pixels - cell * pixels;
+    for (int x = from; x < to; ++x) out[x] = weight == 0 ? a[x] : mixColours(a[x], b[x], weight);
+}
+
+// The cells of one drawing's rows: first .. last, whole from wholeFirst to
+// wholeEnd - 1; worked out once, as the divisions cost more than a row's
+// other bookkeeping.
+struct CellColumns {
+    int pixels, first, last, wholeFirst, wholeEnd;
+    int rowShift;  // cells are 8 or 16 dot rows high
+};
+
+CellColumns cellColumnsOf(const RowJob& job) {
+    int pixels = job.cells->cellPixels;
+    return CellColumns{pixels, job.x0 / pixels, (job.x1 - 1) / pixels, (job.x0 + pixels - 1) / pixels,
+                       job.x1 / pixels, std::countr_zero(static_cast<unsigned>(textCellRows()))};
+}
+
+// Window row j over x0 .. x1 - 1, out at the area's pixel 0 of the row.
+void cellsRowIntoWindow(RowJob& job, const CellColumns& columns, const ScaleAxis& down, int j, uint32_t* out) {
+    int row = down.first[j], weight = down.weight[j], shift = columns.rowShift, lowBits = (1 << shift) - 1;
+    int pixels = columns.pixels, first = columns.first, last = columns.last;
+    const TextRowLooks& upperRow = textLooksOf(job, row >> shift);
+    const uint16_t* upper = upperRow.looks[row & lowBits];
+    const uint16_t* lower = upper;
+    unsigned colours = upperRow.colours;
+    if (weight != 0) {
+        const TextRowLooks& lowerRow = textLooksOf(job, (row + 1) >> shift);
+        lower = lowerRow.looks[(row + 1) & lowBits];
+        colours |= lowerRow.colours;
+        // Rows of equal looks (blank ones, line graphics running down) are
+        // their own blend.
+        if (std::memcmp(upper + first, lower + first, static_cast<size_t>(last - first + 1) * 2) == 0) weight = 0;
+    }
+    CellCache& cache = job.buffers.cellCache;
+    makeMissingColours(cache, job.across, colours);
+    const uint32_t* made = cache.pixels.data();
+    auto part = [&](int cell, int from, int to) {
+        partOfCell(made, pixels, upper[cell], lower[cell], weight, cell, from, to, out);
+    };
+    int x0 = job.x0, x1 = job.x1, wholeFirst = columns.wholeFirst, wholeEnd = columns.wholeEnd;
+    if (wholeFirst >= wholeEnd) {
+        for (int cell = first; cell <= last; ++cell)
+            part(cell, std::max(cell * pixels, x0), std::min(cell * pixels + pixels, x1));
+        return;
+    }
+    if (first < wholeFirst) part(first, x0, wholeFirst * pixels);
+    if (pixels == 8)
+        cellRunIntoWindow<8>(made, upper, lower, weight, wholeFirst, wholeEnd, out);
+    else
+        cellRunIntoWindow<16>(made, upper, lower, weight, wholeFirst, wholeEnd, out);
+    if (wholeEnd <= last) part(last, wholeEnd * pixels, x1);
 }
 
 }  // namespace
@@ -541,10 +697,15 @@ void scalePictureInto(PictureRows& rows, const ScaleAxis& across, const ScaleAxi
     if (cells) prepareCellCache(buffers.cellCache, across, *cells, palette);
     RowJob job{across, x0, x1, firstDot, lastDot - firstDot + 1, showCursor, palette, buffers, cells, rows};
     buffers.row[0] = buffers.row[1] = buffers.widenedRow = buffers.wideRow[0] = buffers.wideRow[1] = -1;
-    buffers.textRow = -1;
+    buffers.textRow[0] = buffers.textRow[1] = -1;
+    bool straight = cellsGoStraight(cells);
+    CellColumns columns = straight ? cellColumnsOf(job) : CellColumns{};
     for (int j = rect.y; j < rect.y + rect.height; ++j) {
         auto* out = reinterpret_cast<uint32_t*>(area + static_cast<long>(j) * pitch);
-        copyIntoWindow(out + x0, windowRow(job, down, j) + x0, x1 - x0);
+        if (straight)
+            cellsRowIntoWindow(job, columns, down, j, out);
+        else
+            copyIntoWindow(out + x0, windowRow(job, down, j) + x0, x1 - x0);
     }
     windowCopiesDone();
 }

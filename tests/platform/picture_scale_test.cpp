@@ -245,20 +245,32 @@ TEST_F(ScaleTest, EveryScreenAtEverySizeIsTheRulesPicture) {
             }
 }
 
-// The widened text cells are made for the colours a row asks for, and the
-// cursor's colour may be one that no cell of the screen has.
-TEST_F(ScaleTest, TheCursorHasItsColourWhereNoCellHasIt) {
+// The widened text cells are made for the colours a row asks for: the
+// cursor's colour may be one that no cell of the screen has, and a window
+// row between two text rows shows the lower one's colours first.
+TEST_F(ScaleTest, TheCellsAreMadeForEveryColourARowShows) {
+    struct Colouring {
+        const char* what;
+        int (*colourOf)(int row);
+    } colourings[] = {
+        {"one colour for all, the cursor another", [](int) { return 7; }},
+        {"a colour for each row", [](int row) { return row % 16; }},
+    };
     uint32_t reversed[16];
     for (int i = 0; i < 16; ++i) reversed[i] = paletteRgb[15 - i];
-    for (const Lengths& size : {Lengths{640, 480}, Lengths{1280, 960}}) {
-        SCOPED_TRACE(std::to_string(size.picture) + " x " + std::to_string(size.window));
-        fillText(80, 25);
-        std::fill(console.colors, console.colors + 80 * 25, 7);
-        // Another palette first, so that no cell is left made in this one.
-        scaled(size.picture, size.window, true, reversed);
-        std::vector<uint32_t> fast = scaled(size.picture, size.window, true);
-        ASSERT_NO_FATAL_FAILURE(expectTheRulesPicture(fast, size.picture, size.window));
-    }
+    for (const Colouring& colouring : colourings)
+        for (const Lengths& size : {Lengths{640, 480}, Lengths{1280, 960}}) {
+            SCOPED_TRACE(std::string(colouring.what) + " in " + std::to_string(size.picture) + " x " +
+                         std::to_string(size.window));
+            fillText(80, 25);
+            for (int row = 1; row <= 25; ++row)
+                std::fill(console.colors + cellIndex(row, 1), console.colors + cellIndex(row, 1) + 80,
+                          colouring.colourOf(row));
+            // Another palette first, so that no cell is left made in this one.
+            scaled(size.picture, size.window, true, reversed);
+            std::vector<uint32_t> fast = scaled(size.picture, size.window, true);
+            ASSERT_NO_FATAL_FAILURE(expectTheRulesPicture(fast, size.picture, size.window));
+        }
 }
 
 // A window whose pixels hold the colours in another order gets the same
@@ -274,6 +286,45 @@ TEST_F(ScaleTest, AnotherPixelLayoutGivesThePictureInThatLayout) {
         std::vector<uint32_t> other = scaled(size.picture, size.window, false, bgr);
         for (size_t i = 0; i < rgb.size(); ++i) ASSERT_EQ(other[i], swapped(rgb[i])) << "pixel " << i;
     }
+}
+
+// An area that cuts text cells, or starts between two cache lines, draws
+// what the whole window has there, and nothing outside it.
+TEST_F(ScaleTest, AnAreaDrawsItsPixelsOfTheWholeWindowAndNoOthers) {
+    struct Cut {
+        const char* what;
+        int width, height;
+        DotRect area;
+    } cuts[] = {
+        {"cells cut at both ends", 640, 480, {3, 7, 630, 460}},
+        {"inside one cell", 640, 480, {2, 5, 4, 3}},
+        {"whole cells, off the lines at both ends", 640, 480, {8, 0, 624, 480}},
+        {"cells cut at both ends", 1280, 960, {13, 1, 1250, 9}},
+        {"whole cells", 1280, 960, {16, 20, 64, 900}},
+    };
+    for (const DrawingWay& way : drawingWays)
+        for (int columns : {80, 40})
+            for (int rows : {25, 50})
+                for (const Cut& cut : cuts) {
+                    if (columns == 40 && rows == 50) continue;
+                    SCOPED_TRACE(std::string(cut.what) + " in " + std::to_string(cut.width) + " x " +
+                                 std::to_string(cut.height) + ", " + std::to_string(columns) + " x " +
+                                 std::to_string(rows) + ", " + way.name + " way");
+                    useWay(way);
+                    fillText(columns, rows);
+                    std::vector<uint32_t> whole = scaled(cut.width, cut.height, true);
+                    WindowPixels window(static_cast<size_t>(cut.width) * cut.height + offset, 0xDEAD);
+                    PictureRows pictureRows;
+                    scalePictureInto(pictureRows, across, down, cut.area, true, paletteRgb,
+                                     reinterpret_cast<uint8_t*>(window.data() + offset), cut.width * 4);
+                    const DotRect& a = cut.area;
+                    for (int j = 0; j < cut.height; ++j)
+                        for (int i = 0; i < cut.width; ++i) {
+                            bool inside = i >= a.x && i < a.x + a.width && j >= a.y && j < a.y + a.height;
+                            uint32_t want = inside ? whole[j * cut.width + i] : 0xDEAD;
+                            ASSERT_EQ(window[offset + j * cut.width + i], want) << "pixel " << i << "," << j;
+                        }
+                }
 }
 
 // At a whole scale a dot is a block of equal pixels: nearest neighbour,
