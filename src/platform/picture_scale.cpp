@@ -6,15 +6,8 @@
 #include <cstring>
 
 #include "platform/page_rows.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define IRR_SCALE_AVX2 1
-#endif
+#include "platform/pixel_mix.h"
+#include "platform/text_cells.h"
 
 namespace {
 
@@ -71,9 +64,6 @@ void findCellPixels(ScaleAxis& axis, ScaleAxis::CellPixels& cells, int cellDots)
 }
 
 // --- across: one window row from its dots ---
-
-typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-typedef uint16_t Words8 __attribute__((vector_size(16)));
 
 typedef uint32_t Longs4 __attribute__((vector_size(16)));
 typedef uint64_t Quads2 __attribute__((vector_size(16)));
@@ -146,21 +136,6 @@ void repeatDots(const uint32_t* dots, int d0, int d1, int factor, uint32_t* out)
     }
 }
 
-// Four pixels of x and y mixed, byte by byte, as mixColours does: the
-// weights of y for pixels 0 and 1 in takeLow, 2 and 3 in takeHigh, each
-// once for every byte.
-[[gnu::always_inline]] inline Bytes16 mixFour(Bytes16 x, Bytes16 y, Words8 takeLow, Words8 takeHigh) {
-    const Bytes16 zero = {};
-    const Words8 whole = Words8{} + 256;
-    Words8 xLow = (Words8)__builtin_shufflevector(x, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-    Words8 xHigh = (Words8)__builtin_shufflevector(x, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-    Words8 yLow = (Words8)__builtin_shufflevector(y, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-    Words8 yHigh = (Words8)__builtin_shufflevector(y, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-    Bytes16 low = (Bytes16)((xLow * (whole - takeLow) + yLow * takeLow) >> 8);
-    Bytes16 high = (Bytes16)((xHigh * (whole - takeHigh) + yHigh * takeHigh) >> 8);
-    return __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
-}
-
 // Where the window has at most two pixels for a dot (a text screen in a
 // small window), nearly every pixel is a blend of its own: each is mixed
 // from its two dots, four at a time, with no branch. A weight of 0, or two
@@ -183,73 +158,6 @@ void blendEachPixel(const ScaleAxis& across, const uint32_t* dots, int x0, int x
         std::memcpy(out + x, &mixed, 16);
     }
     for (; x < x1; ++x) out[x] = pixelFromDots(across, dots, x);
-}
-
-// The widened cells of a text screen whose cells own their pixels, by
-// their looks: made once and copied wherever they show. A screen has few
-// colours, and each colour's 512 cells are made the first time it shows,
-// so that the copying asks nothing of each cell. They hold for the axis
-// of one picture and window length and for one palette.
-struct CellCache {
-    int pictureLength = 0, windowLength = 0, cellDots = 0, cellPixels = 0;
-    uint32_t palette[16] = {};
-    std::vector<uint32_t> pixels;  // [look * cellPixels + pixel]
-    unsigned madeColours = 0;      // bit c: the cells of colour number c are made
-};
-
-void prepareCellCache(CellCache& cache, const ScaleAxis& across, const ScaleAxis::CellPixels& cells,
-                      const uint32_t palette[16]) {
-    if (cache.pictureLength == across.pictureLength && cache.windowLength == across.windowLength &&
-        cache.cellDots == cells.cellDots && std::memcmp(cache.palette, palette, sizeof cache.palette) == 0)
-        return;
-    cache.pictureLength = across.pictureLength;
-    cache.windowLength = across.windowLength;
-    cache.cellDots = cells.cellDots;
-    cache.cellPixels = cells.cellPixels;
-    std::memcpy(cache.palette, palette, sizeof cache.palette);
-    cache.pixels.resize(static_cast<size_t>(cellLookCount) * cells.cellPixels);
-    cache.madeColours = 0;
-}
-
-// A cell's pixels as the first cell's: its dots mixed by the axis's rule.
-void makeCell(const CellCache& cache, const ScaleAxis& across, int dots, uint32_t ink, uint32_t* out) {
-    int dotWidth = cache.cellDots / 9;
-    auto colourOf = [&](int dot) { return (dots >> (8 - dot / dotWidth)) & 1 ? ink : cache.palette[0]; };
-    for (int k = 0; k < cache.cellPixels; ++k) {
-        int dot = across.first[k], weight = across.weight[k];
-        uint32_t left = colourOf(dot);
-        out[k] = weight == 0 ? left : mixColours(left, colourOf(dot + 1), weight);
-    }
-}
-
-void makeCellsOfColour(CellCache& cache, const ScaleAxis& across, int colour) {
-    for (int dots = 0; dots < 512; ++dots) {
-        int look = cellLook(dots, colour);
-        uint32_t* pixels = cache.pixels.data() + static_cast<size_t>(look) * cache.cellPixels;
-        makeCell(cache, across, dots, cache.palette[colour], pixels);
-    }
-    cache.madeColours |= 1u << colour;
-}
-
-// The cells of the colours among colours that are not made yet.
-void makeMissingColours(CellCache& cache, const ScaleAxis& across, unsigned colours) {
-    for (unsigned missing = colours & ~cache.madeColours; missing != 0; missing &= missing - 1)
-        makeCellsOfColour(cache, across, std::countr_zero(missing));
-}
-
-// Window pixels x0 .. x1 - 1 of a text row whose cells own their pixels,
-// where they take neither 8 pixels nor 16, whose cells go straight into
-// the window (below).
-void widenCells(CellCache& cache, const ScaleAxis& across, const uint16_t* looks, unsigned colours, int x0,
-                int x1, uint32_t* out) {
-    int pixels = cache.cellPixels;
-    makeMissingColours(cache, across, colours);
-    const uint32_t* made = cache.pixels.data();
-    for (int cell = x0 / pixels; cell <= (x1 - 1) / pixels; ++cell) {
-        int from = std::max(cell * pixels, x0), to = std::min(cell * pixels + pixels, x1);
-        std::memcpy(out + from, made + static_cast<size_t>(looks[cell]) * pixels + (from - cell * pixels),
-                    static_cast<size_t>(to - from) * 4);
-    }
 }
 
 // Window pixels x0 .. x1 - 1 of a row; dots[d] is the colour of dot d.
@@ -305,18 +213,6 @@ void mixDots(const uint32_t* a, const uint32_t* b, int weight, uint32_t* out, in
 }
 
 #if IRR_SCALE_AVX2
-// Eight pixels of x and y mixed, as mixFour does four.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i mixEight(__m256i x, __m256i y, __m256i keep,
-                                                                                __m256i take) {
-    const __m256i zero = _mm256_setzero_si256();
-    // At most 255 * 256 a byte: the sums stay within 16 bits.
-    __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), keep),
-                                   _mm256_mullo_epi16(_mm256_unpacklo_epi8(y, zero), take));
-    __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), keep),
-                                    _mm256_mullo_epi16(_mm256_unpackhi_epi8(y, zero), take));
-    return _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8));
-}
-
 // The same, eight at a time, and each pixel mixed whether or not the two
 // agree: a pixel mixed with itself is itself exactly, and text rows, whose
 // neighbours differ here and there, are not to pay for guessing wrong.
@@ -381,6 +277,9 @@ struct RowJob {
     // The text screen's cells where they own their pixels, else nullptr.
     const ScaleAxis::CellPixels* cells;
     PictureRows& rows;
+    // With cells: the cells x0 .. x1 - 1 fall in, and the log2 of their
+    // dot rows (8 or 16), as a shift spares each row two divisions.
+    int firstCell = 0, lastCell = 0, textRowShift = 0;
 };
 
 constexpr int rowSlack = 8;  // fillBlock's run-on
@@ -412,8 +311,7 @@ const TextRowLooks& textLooksOf(RowJob& job, int textRow) {
     for (int k = 0; k < 2; ++k)
         if (b.textRow[k] == textRow) return b.textLooks[k];
     int k = b.textRow[0] < b.textRow[1] ? 0 : 1;
-    int pixels = job.cells->cellPixels;
-    textRowLooks(textRow, job.x0 / pixels, (job.x1 - 1) / pixels, job.showCursor, b.textLooks[k]);
+    textRowLooks(textRow, job.firstCell, job.lastCell, job.showCursor, b.textLooks[k]);
     b.textRow[k] = textRow;
     return b.textLooks[k];
 }
@@ -426,9 +324,9 @@ const uint32_t* widenedRow(RowJob& job, int row) {
     int k = b.wideRow[0] < b.wideRow[1] ? 0 : 1;
     b.wide[k].resize(static_cast<size_t>(job.across.windowLength + rowSlack));
     if (job.cells) {
-        int cellRows = textCellRows();
-        const TextRowLooks& looks = textLooksOf(job, row / cellRows);
-        widenCells(b.cellCache, job.across, looks.looks[row % cellRows], looks.colours, job.x0, job.x1,
+        const TextRowLooks& looks = textLooksOf(job, row >> job.textRowShift);
+        makeMissingColours(b.cellCache, job.across, looks.colours);
+        widenCells(b.cellCache, looks.looks[row & ((1 << job.textRowShift) - 1)], job.x0, job.x1,
                    b.wide[k].data());
     } else {
         widen(job.across, dotsOf(job, row) - job.firstDot, job.x0, job.x1, b.wide[k].data());
@@ -471,136 +369,11 @@ const uint32_t* windowRow(RowJob& job, const ScaleAxis& down, int j) {
     return b.widened.data();
 }
 
-// --- text cells straight into the window ---
-
-// Where every text cell owns 8 or 16 window pixels (a picture area 640 or
-// 1280 pixels across), a window row is made in registers from the cells
-// of the cache and stored straight into the window: a row that shows one
-// dot row copies its cells, a row between two mixes theirs. Nothing is
-// widened into a buffer and copied again, so each pixel is written once.
-bool cellsGoStraight(const ScaleAxis::CellPixels* cells) {
-    return cells && (cells->cellPixels == 8 || cells->cellPixels == 16);
-}
-
-template <bool stream>
-inline void storeFourPixels(uint32_t* to, Bytes16 four) {
-#if defined(__SSE2__)
-    if constexpr (stream) {
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to), reinterpret_cast<__m128i>(four));
-        return;
-    }
-#endif
-    std::memcpy(to, &four, sizeof four);
-}
-
-// Cells first .. end - 1 of a window row: each upper cell's pixels, or
-// with blend, mixed with the lower cell's by weight.
-template <int pixels, bool blend, bool stream>
-void cellsPlain(const uint32_t* made, const uint16_t* upper, const uint16_t* lower, int weight, int first, int end,
-                uint32_t* out) {
-    const Words8 take = Words8{} + static_cast<uint16_t>(weight);
-    for (int cell = first; cell < end; ++cell) {
-        const uint32_t* a = made + static_cast<size_t>(upper[cell]) * pixels;
-        const uint32_t* b = made + static_cast<size_t>(lower[cell]) * pixels;
-        Bytes16 four[pixels / 4];
-        for (int k = 0; k < pixels / 4; ++k) {
-            std::memcpy(&four[k], a + 4 * k, 16);
-            if constexpr (blend) {
-                Bytes16 y;
-                std::memcpy(&y, b + 4 * k, 16);
-                four[k] = mixFour(four[k], y, take, take);
-            }
-        }
-        for (int k = 0; k < pixels / 4; ++k) storeFourPixels<stream>(out + cell * pixels + 4 * k, four[k]);
-    }
-}
-
-#if IRR_SCALE_AVX2
-template <int pixels, bool blend, bool stream>
-__attribute__((target("avx2"))) void cellsAvx2(const uint32_t* made, const uint16_t* upper, const uint16_t* lower,
-                                               int weight, int first, int end, uint32_t* out) {
-    const __m256i take = _mm256_set1_epi16(static_cast<short>(weight));
-    const __m256i keep = _mm256_set1_epi16(static_cast<short>(256 - weight));
-    for (int cell = first; cell < end; ++cell) {
-        auto* a = reinterpret_cast<const __m256i*>(made + static_cast<size_t>(upper[cell]) * pixels);
-        auto* b = reinterpret_cast<const __m256i*>(made + static_cast<size_t>(lower[cell]) * pixels);
-        __m256i eight[pixels / 8];
-        for (int k = 0; k < pixels / 8; ++k) {
-            eight[k] = _mm256_loadu_si256(a + k);
-            if constexpr (blend) eight[k] = mixEight(eight[k], _mm256_loadu_si256(b + k), keep, take);
-        }
-        auto* to = reinterpret_cast<__m256i*>(out + cell * pixels);
-        for (int k = 0; k < pixels / 8; ++k) {
-            if constexpr (stream)
-                _mm256_stream_si256(to + k, eight[k]);
-            else
-                _mm256_storeu_si256(to + k, eight[k]);
-        }
-    }
-}
-#endif
-
-template <int pixels, bool blend, bool stream>
-void cellsIntoWindow(const uint32_t* made, const uint16_t* upper, const uint16_t* lower, int weight, int first,
-                     int end, uint32_t* out) {
-#if IRR_SCALE_AVX2
-    if (pageRowsTakeAvx2()) {
-        cellsAvx2<pixels, blend, stream>(made, upper, lower, weight, first, end, out);
-        return;
-    }
-#endif
-    cellsPlain<pixels, blend, stream>(made, upper, lower, weight, first, end, out);
-}
-
-// Whole cells first .. end - 1, streamed by the window copy's rule where
-// they fill whole cache lines: a cell is half a line or a whole one, so
-// cells that start off the lines' boundaries are all stored plainly.
-template <int pixels, bool blend>
-void cellRunIntoWindow(const uint32_t* made, const uint16_t* upper, const uint16_t* lower, int weight, int first,
-                       int end, uint32_t* out) {
-    WholeLines run = wholeLinesOf(out + first * pixels, (end - first) * pixels);
-    if (run.head % pixels != 0) run = WholeLines{0, 0};
-    int streamFirst = first + run.head / pixels, streamEnd = streamFirst + run.lines / pixels;
-    cellsIntoWindow<pixels, blend, false>(made, upper, lower, weight, first, streamFirst, out);
-    cellsIntoWindow<pixels, blend, true>(made, upper, lower, weight, streamFirst, streamEnd, out);
-    cellsIntoWindow<pixels, blend, false>(made, upper, lower, weight, streamEnd, end, out);
-}
-
-template <int pixels>
-void cellRunIntoWindow(const uint32_t* made, const uint16_t* upper, const uint16_t* lower, int weight, int first,
-                       int end, uint32_t* out) {
-    if (weight == 0)
-        cellRunIntoWindow<pixels, false>(made, upper, lower, weight, first, end, out);
-    else
-        cellRunIntoWindow<pixels, true>(made, upper, lower, weight, first, end, out);
-}
-
-// Window pixels from .. to - 1 of one cell the area cuts.
-void partOfCell(const uint32_t* made, int pixels, uint16_t upper, uint16_t lower, int weight, int cell, int from,
-                int to, uint32_t* out) {
-    const uint32_t* a = made + static_cast<size_t>(upper) * pixels - cell * pixels;
-    const uint32_t* b = made + static_cast<size_t>(lower) * pixels - cell * pixels;
-    for (int x = from; x < to; ++x) out[x] = weight == 0 ? a[x] : mixColours(a[x], b[x], weight);
-}
-
-// The cells of one drawing's rows: first .. last, whole from wholeFirst to
-// wholeEnd - 1; worked out once, as the divisions cost more than a row's
-// other bookkeeping.
-struct CellColumns {
-    int pixels, first, last, wholeFirst, wholeEnd;
-    int rowShift;  // cells are 8 or 16 dot rows high
-};
-
-CellColumns cellColumnsOf(const RowJob& job) {
-    int pixels = job.cells->cellPixels;
-    return CellColumns{pixels, job.x0 / pixels, (job.x1 - 1) / pixels, (job.x0 + pixels - 1) / pixels,
-                       job.x1 / pixels, std::countr_zero(static_cast<unsigned>(textCellRows()))};
-}
-
-// Window row j over x0 .. x1 - 1, out at the area's pixel 0 of the row.
-void cellsRowIntoWindow(RowJob& job, const CellColumns& columns, const ScaleAxis& down, int j, uint32_t* out) {
-    int row = down.first[j], weight = down.weight[j], shift = columns.rowShift, lowBits = (1 << shift) - 1;
-    int pixels = columns.pixels, first = columns.first, last = columns.last;
+// Window row j over x0 .. x1 - 1 of a text screen whose cells go straight
+// into the window, out at the area's pixel 0 of the row.
+void cellsRowIntoWindow(RowJob& job, const ScaleAxis& down, int j, uint32_t* out) {
+    int shift = job.textRowShift, lowBits = (1 << shift) - 1;
+    int row = down.first[j], weight = down.weight[j];
     const TextRowLooks& upperRow = textLooksOf(job, row >> shift);
     const uint16_t* upper = upperRow.looks[row & lowBits];
     const uint16_t* lower = upper;
@@ -611,26 +384,11 @@ void cellsRowIntoWindow(RowJob& job, const CellColumns& columns, const ScaleAxis
         colours |= lowerRow.colours;
         // Rows of equal looks (blank ones, line graphics running down) are
         // their own blend.
-        if (std::memcmp(upper + first, lower + first, static_cast<size_t>(last - first + 1) * 2) == 0) weight = 0;
+        int first = job.firstCell, count = job.lastCell - job.firstCell + 1;
+        if (std::memcmp(upper + first, lower + first, static_cast<size_t>(count) * 2) == 0) weight = 0;
     }
-    CellCache& cache = job.buffers.cellCache;
-    makeMissingColours(cache, job.across, colours);
-    const uint32_t* made = cache.pixels.data();
-    auto part = [&](int cell, int from, int to) {
-        partOfCell(made, pixels, upper[cell], lower[cell], weight, cell, from, to, out);
-    };
-    int x0 = job.x0, x1 = job.x1, wholeFirst = columns.wholeFirst, wholeEnd = columns.wholeEnd;
-    if (wholeFirst >= wholeEnd) {
-        for (int cell = first; cell <= last; ++cell)
-            part(cell, std::max(cell * pixels, x0), std::min(cell * pixels + pixels, x1));
-        return;
-    }
-    if (first < wholeFirst) part(first, x0, wholeFirst * pixels);
-    if (pixels == 8)
-        cellRunIntoWindow<8>(made, upper, lower, weight, wholeFirst, wholeEnd, out);
-    else
-        cellRunIntoWindow<16>(made, upper, lower, weight, wholeFirst, wholeEnd, out);
-    if (wholeEnd <= last) part(last, wholeEnd * pixels, x1);
+    makeMissingColours(job.buffers.cellCache, job.across, colours);
+    cellsIntoWindow(job.buffers.cellCache, upper, lower, weight, job.x0, job.x1, out);
 }
 
 }  // namespace
@@ -685,7 +443,8 @@ DotRect windowPixelsOf(const ScaleAxis& across, const ScaleAxis& down, const Dot
 
 // Each window row is widened from its picture row (or two blended) in a
 // buffer and copied into the window in one sweep; the rows that repeat a
-// picture row are copies of the one finished before them.
+// picture row are copies of the one finished before them. Text cells of 8
+// or 16 pixels go into the window straight from their cache instead.
 void scalePictureInto(PictureRows& rows, const ScaleAxis& across, const ScaleAxis& down, const DotRect& rect,
                       bool showCursor, const uint32_t palette[16], uint8_t* area, int pitch) {
     if (rect.width <= 0 || rect.height <= 0) return;
@@ -696,14 +455,18 @@ void scalePictureInto(PictureRows& rows, const ScaleAxis& across, const ScaleAxi
     const ScaleAxis::CellPixels* cells = widenBeforeBlending(across) ? ownPixelsOfCells(across) : nullptr;
     if (cells) prepareCellCache(buffers.cellCache, across, *cells, palette);
     RowJob job{across, x0, x1, firstDot, lastDot - firstDot + 1, showCursor, palette, buffers, cells, rows};
+    if (cells) {
+        job.firstCell = x0 / cells->cellPixels;
+        job.lastCell = (x1 - 1) / cells->cellPixels;
+        job.textRowShift = std::countr_zero(static_cast<unsigned>(textCellRows()));
+    }
     buffers.row[0] = buffers.row[1] = buffers.widenedRow = buffers.wideRow[0] = buffers.wideRow[1] = -1;
     buffers.textRow[0] = buffers.textRow[1] = -1;
-    bool straight = cellsGoStraight(cells);
-    CellColumns columns = straight ? cellColumnsOf(job) : CellColumns{};
+    bool straight = cells && cellsGoStraight(cells->cellPixels);
     for (int j = rect.y; j < rect.y + rect.height; ++j) {
         auto* out = reinterpret_cast<uint32_t*>(area + static_cast<long>(j) * pitch);
         if (straight)
-            cellsRowIntoWindow(job, columns, down, j, out);
+            cellsRowIntoWindow(job, down, j, out);
         else
             copyIntoWindow(out + x0, windowRow(job, down, j) + x0, x1 - x0);
     }
