@@ -88,13 +88,13 @@ constexpr int streamedPixels = 64;  // shorter runs are copied plainly
 // centred, changed areas rarely meet the lines.)
 constexpr int linePixels = 16;  // 64 bytes
 
+#if defined(__SSE2__)
 void copyAround(uint32_t* to, const uint32_t* from, int count, const WholeLines& run) {
     std::memcpy(to, from, static_cast<size_t>(run.head) * 4);
     int after = run.head + run.lines;
     std::memcpy(to + after, from + after, static_cast<size_t>(count - after) * 4);
 }
 
-#if defined(__SSE2__)
 void copyPlain(uint32_t* to, const uint32_t* from, int count) {
     WholeLines run = wholeLinesOf(to, count);
     for (int k = run.head; k < run.head + run.lines; k += 4)
