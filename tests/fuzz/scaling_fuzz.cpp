@@ -1,0 +1,181 @@
+// The window's scaling at whatever size the window manager gives, into rows
+// at any alignment and pitch, for any area of any screen, by the plain way
+// or the fastest, in either pixel layout: the whole window is the crisp
+// rule's picture of the screen, and an area draws exactly the whole
+// window's pixels within it and nothing beside it.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "host/headless/headless_host.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/page_rows.h"
+#include "platform/picture.h"
+#include "platform/picture_scale.h"
+
+namespace {
+
+// No drawn pixel has its top byte set.
+constexpr uint32_t untouched = 0xA5000000u;
+
+// --- the case ---
+
+struct Case {
+    int width = 1, height = 1;
+    int offset = 0;  // pixels before the first row, off the vector boundaries
+    int padding = 0;  // pixels after each row, within the pitch
+    bool fastest = true, cursor = false, swapped = false;
+    DotRect area;
+    std::string text() const {
+        return std::to_string(width) + " x " + std::to_string(height) + " window, offset " + std::to_string(offset) +
+               ", padding " + std::to_string(padding) + (fastest ? ", fastest way" : ", plain way") +
+               (swapped ? ", BGR" : "") + (cursor ? ", cursor" : "") + "; area " + std::to_string(area.x) + "," +
+               std::to_string(area.y) + " " + std::to_string(area.width) + " x " + std::to_string(area.height);
+    }
+};
+Case current;
+std::string describeCase() { return "case: " + current.text() + "\n"; }
+
+// A screen of any kind, its cells or pixels repeating a few bytes of the
+// input, so that rows and columns differ.
+void makeScreen(FuzzedDataProvider& in) {
+    int kind = in.ConsumeIntegralInRange(0, 3);
+    std::vector<uint8_t> bytes = in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange(1, 48));
+    if (bytes.empty()) bytes.push_back(0);
+    auto byteAt = [&](int i) { return bytes[static_cast<size_t>(i) % bytes.size()]; };
+    if (kind == 3) {
+        setGraphicsMode(0, 0);
+        for (int x = 0; x < screenWidth; ++x)
+            for (int y = 0; y < screenHeight; ++y) pagePixel(0, x, y) = byteAt(x / 3 + y * 7) & 15;
+        return;
+    }
+    static const int shapes[3][2] = {{80, 25}, {40, 25}, {80, 50}};
+    setTextMode(shapes[kind][0], shapes[kind][1]);
+    for (int row = 1; row <= console.rows; ++row)
+        for (int column = 1; column <= console.columns; ++column) {
+            int cell = cellIndex(row, column);
+            console.chars[cell] = byteAt(column + row * 5);
+            console.colors[cell] = static_cast<uint8_t>(byteAt(column * 3 + row) >> 4);
+        }
+    locate(in.ConsumeIntegralInRange(1, console.rows), in.ConsumeIntegralInRange(1, console.columns));
+    setColor(in.ConsumeIntegralInRange(0, 15));
+    console.lineInputActive = in.ConsumeBool();
+}
+
+void readCase(FuzzedDataProvider& in) {
+    current.width = in.ConsumeIntegralInRange(1, 1600);
+    current.height = in.ConsumeIntegralInRange(1, 1200);
+    current.offset = in.ConsumeIntegralInRange(0, 15);
+    current.padding = in.ConsumeIntegralInRange(0, 17);
+    current.fastest = in.ConsumeBool();
+    current.cursor = in.ConsumeBool();
+    current.swapped = in.ConsumeBool();
+    DotRect& a = current.area;
+    a.x = in.ConsumeIntegralInRange(0, current.width - 1);
+    a.y = in.ConsumeIntegralInRange(0, current.height - 1);
+    a.width = in.ConsumeIntegralInRange(1, current.width - a.x);
+    a.height = in.ConsumeIntegralInRange(1, current.height - a.y);
+}
+
+// --- drawing and the rule ---
+
+uint32_t swapChannels(uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
+
+struct Window {
+    std::vector<uint32_t> pixels;
+    int pitch;  // in pixels
+    uint32_t& at(int i, int j) { return pixels[static_cast<size_t>(current.offset) + j * pitch + i]; }
+};
+
+Window drawn(const ScaleAxis& across, const ScaleAxis& down, const DotRect& area) {
+    uint32_t palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = current.swapped ? swapChannels(paletteRgb[i]) : paletteRgb[i];
+    Window w;
+    w.pitch = current.width + current.padding;
+    w.pixels.assign(static_cast<size_t>(current.offset) + static_cast<size_t>(w.pitch) * current.height, untouched);
+    PictureRows rows;
+    scalePictureInto(rows, across, down, area, current.cursor, palette,
+                     reinterpret_cast<uint8_t*>(w.pixels.data() + current.offset), w.pitch * 4);
+    return w;
+}
+
+// Window pixel i, j by the rule's plain definition: blended down, then
+// along the row.
+uint32_t byTheRule(const Picture& p, const ScaleAxis& across, const ScaleAxis& down, int i, int j) {
+    auto column = [&](int x) {
+        uint32_t upper = p.pixels[static_cast<size_t>(down.first[j]) * p.width + x];
+        return down.weight[j] ? mixColours(upper, p.pixels[static_cast<size_t>(down.first[j] + 1) * p.width + x],
+                                           down.weight[j])
+                              : upper;
+    };
+    uint32_t left = column(across.first[i]);
+    uint32_t rgb = across.weight[i] ? mixColours(left, column(across.first[i] + 1), across.weight[i]) : left;
+    return current.swapped ? swapChannels(rgb) : rgb;
+}
+
+// Blended along both axes, the two steps may round in the other order: one
+// level apart at most.
+bool closeEnough(uint32_t got, uint32_t want) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        int a = static_cast<int>(got >> shift & 255), b = static_cast<int>(want >> shift & 255);
+        if (std::abs(a - b) > 1) return false;
+    }
+    return true;
+}
+
+std::string pixelText(int i, int j, uint32_t got, uint32_t want) {
+    char text[96];
+    std::snprintf(text, sizeof text, "pixel %d,%d is %08x, not %08x", i, j, got, want);
+    return text;
+}
+
+void checkWhole(Window& whole, const ScaleAxis& across, const ScaleAxis& down) {
+    Picture p;
+    renderScreen(p, current.cursor);
+    for (int j = 0; j < current.height; ++j) {
+        for (int i = 0; i < current.width; ++i) {
+            uint32_t got = whole.at(i, j), want = byTheRule(p, across, down, i, j);
+            bool exact = !across.weight[i] || !down.weight[j];
+            if (exact ? got != want : !closeEnough(got, want)) fuzz::fail("whole window: " + pixelText(i, j, got, want));
+        }
+        for (int i = current.width; i < whole.pitch; ++i)
+            if (whole.at(i, j) != untouched) fuzz::fail("whole window: the padding after row " + std::to_string(j) + " was written");
+    }
+    for (int k = 0; k < current.offset; ++k)
+        if (whole.pixels[static_cast<size_t>(k)] != untouched) fuzz::fail("whole window: a pixel before the first row was written");
+}
+
+void checkArea(Window& part, Window& whole) {
+    const DotRect& a = current.area;
+    for (int j = 0; j < current.height; ++j)
+        for (int i = 0; i < part.pitch; ++i) {
+            bool inside = i >= a.x && i < a.x + a.width && j >= a.y && j < a.y + a.height;
+            uint32_t got = part.at(i, j), want = inside ? whole.at(i, j) : untouched;
+            if (got != want) fuzz::fail(std::string(inside ? "area: " : "beside the area: ") + pixelText(i, j, got, want));
+        }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider in(data, size);
+    headlessReset();
+    fuzz::describeScene = describeCase;
+    makeScreen(in);
+    readCase(in);
+    usePageRowsWay(current.fastest);
+    ScaleAxis across, down;
+    scaleAxis(across, pictureWidth(), current.width);
+    scaleAxis(down, pictureHeight(), current.height);
+    Window whole = drawn(across, down, DotRect{0, 0, current.width, current.height});
+    checkWhole(whole, across, down);
+    Window part = drawn(across, down, current.area);
+    checkArea(part, whole);
+    return 0;
+}
