@@ -27,8 +27,7 @@ void sdlPrepareCompositing() { SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMP
 void sdlKeepCompositor() {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(sdl.window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!sdlX11Info(sdl.window, info)) return;
     Display* display = info.info.x11.display;
     Atom bypass = XInternAtom(display, "_NET_WM_BYPASS_COMPOSITOR", False);
     long value = keepCompositing;

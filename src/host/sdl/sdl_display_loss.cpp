@@ -8,14 +8,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "host/sdl/sdl_host_internal.h"
 #include "platform/host.h"
 
 namespace {
-
-std::thread::id mainThread;
 
 // Xlib calls this from whichever thread found the connection gone; it must
 // not return.
@@ -24,14 +21,11 @@ int displayGone(Display* display) {
                  display ? DisplayString(display) : "");
     // On the main thread the core's screen is whole and can be echoed as at
     // any end; another thread leaves it alone.
-    if (std::this_thread::get_id() == mainThread) hostExit(1);
+    if (sdlOnMainThread()) hostExit(1);
     std::fflush(stderr);
     std::_Exit(1);
 }
 
 }  // namespace
 
-void sdlWatchDisplay() {
-    mainThread = std::this_thread::get_id();
-    XSetIOErrorHandler(displayGone);
-}
+void sdlWatchDisplay() { XSetIOErrorHandler(displayGone); }

@@ -17,13 +17,16 @@ int connection = -1;  // the X connection's descriptor; -1 where not on X11
 
 }  // namespace
 
+bool sdlX11Info(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 void sdlFindDisplayConnection() {
     connection = -1;
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (sdl.window && SDL_GetWindowWMInfo(sdl.window, &info) && info.subsystem == SDL_SYSWM_X11)
-        connection = ConnectionNumber(info.info.x11.display);
+    if (sdlX11Info(sdl.window, info)) connection = ConnectionNumber(info.info.x11.display);
 #endif
 }
 

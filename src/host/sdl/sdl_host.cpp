@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "platform/console.h"
 #include "platform/host.h"
@@ -34,6 +35,8 @@ constexpr Uint32 stickSliceMilliseconds = 10;
 // the joystick walk shows a picture every five polls and never rests.
 constexpr int busyPollsBeforeRest = 12;
 int pollsSincePicture = 0;
+
+std::thread::id hostThread;
 
 [[noreturn]] void stopWithoutWindow(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -143,9 +146,12 @@ Uint32 sdlWaitSlice(Uint32 untilDue, bool stickWatched) {
     return stickWatched && untilDue > stickSliceMilliseconds ? stickSliceMilliseconds : untilDue;
 }
 
+bool sdlOnMainThread() { return std::this_thread::get_id() == hostThread; }
+
 // --- start ---
 
 void sdlHostStart(const WindowRequest* request) {
+    hostThread = std::this_thread::get_id();
     sdlCatchSignals();
     platformReset();
     std::string message;

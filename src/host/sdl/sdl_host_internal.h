@@ -11,6 +11,8 @@
 #include "platform/picture_changes.h"
 #include "platform/picture_scale.h"
 
+struct SDL_SysWMinfo;
+
 struct SdlHost {
     SDL_Window* window = nullptr;
     // What the window shows, and where: the picture's 4:3 area in the
@@ -59,6 +61,9 @@ inline SdlHost sdl;
 // end: how long to sleep before the stick is read again. With no stick to
 // watch, all of it; with one, a short slice of it.
 Uint32 sdlWaitSlice(Uint32 untilDue, bool stickWatched);
+// Called by handlers that SDL or Xlib may call on any thread: whether this
+// is the thread that started the host, the one the game's core runs on.
+bool sdlOnMainThread();
 
 // --- sdl_video.cpp ---
 
@@ -200,6 +205,10 @@ void sdlEndOnSignal();
 void sdlWatchDisplay();
 
 // --- sdl_display_wait.cpp ---
+
+// Called by the host's parts that speak to the X server themselves: fills
+// info for window and says whether it is an X11 window (false for none).
+bool sdlX11Info(SDL_Window* window, SDL_SysWMinfo& info);
 
 // Called by the host's start once the window is open: notes the display
 // connection the waits may sleep on (on X11 only).

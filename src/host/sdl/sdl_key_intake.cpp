@@ -16,14 +16,11 @@
 #include <X11/keysym.h>
 #endif
 
-#include <thread>
-
 #include "host/sdl/sdl_host_internal.h"
 
 namespace {
 
 struct KeyIntake {
-    std::thread::id mainThread;
     // The X modifier state of the key press whose SDL key event comes
     // next; only a press sets it, any other X event clears it.
     bool havePressState = false;
@@ -61,9 +58,7 @@ void useXModifiers(SDL_KeyboardEvent& key) {
 
 unsigned numLockMaskOf(SDL_Window* window) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return defaultNumLockMask;
+    if (!sdlX11Info(window, info)) return defaultNumLockMask;
     unsigned mask = XkbKeysymToModifiers(info.info.x11.display, XK_Num_Lock);
     return mask ? mask : defaultNumLockMask;
 }
@@ -79,7 +74,7 @@ unsigned numLockMaskOf(SDL_Window*) { return 0; }
 // event pushed by another thread stays in the queue, since the key queue
 // belongs to the main thread.
 int SDLCALL takeIn(void*, SDL_Event* event) {
-    if (std::this_thread::get_id() != intake.mainThread) return 1;
+    if (!sdlOnMainThread()) return 1;
     if (event->type == SDL_SYSWMEVENT) {
         noteXEvent(event->syswm.msg);
         return 0;
@@ -101,7 +96,6 @@ int SDLCALL takeIn(void*, SDL_Event* event) {
 }  // namespace
 
 void sdlTakeKeysAsTheyCome() {
-    intake.mainThread = std::this_thread::get_id();
     intake.numLockMask = numLockMaskOf(sdl.window);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_SetEventFilter(takeIn, nullptr);
