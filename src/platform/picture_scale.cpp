@@ -316,6 +316,13 @@ const TextRowLooks& textLooksOf(RowJob& job, int textRow) {
     return b.textLooks[k];
 }
 
+// Picture row's looks, its text row's colours added to colours.
+const uint16_t* rowLooks(RowJob& job, int row, unsigned& colours) {
+    const TextRowLooks& text = textLooksOf(job, row >> job.textRowShift);
+    colours |= text.colours;
+    return text.looks[row & ((1 << job.textRowShift) - 1)];
+}
+
 // Picture row widened over x0 .. x1 - 1, kept with the one before it.
 const uint32_t* widenedRow(RowJob& job, int row) {
     RowBuffers& b = job.buffers;
@@ -324,10 +331,10 @@ const uint32_t* widenedRow(RowJob& job, int row) {
     int k = b.wideRow[0] < b.wideRow[1] ? 0 : 1;
     b.wide[k].resize(static_cast<size_t>(job.across.windowLength + rowSlack));
     if (job.cells) {
-        const TextRowLooks& looks = textLooksOf(job, row >> job.textRowShift);
-        makeMissingColours(b.cellCache, job.across, looks.colours);
-        widenCells(b.cellCache, looks.looks[row & ((1 << job.textRowShift) - 1)], job.x0, job.x1,
-                   b.wide[k].data());
+        unsigned colours = 0;
+        const uint16_t* looks = rowLooks(job, row, colours);
+        makeMissingColours(b.cellCache, job.across, colours);
+        widenCells(b.cellCache, looks, job.x0, job.x1, b.wide[k].data());
     } else {
         widen(job.across, dotsOf(job, row) - job.firstDot, job.x0, job.x1, b.wide[k].data());
     }
@@ -372,16 +379,12 @@ const uint32_t* windowRow(RowJob& job, const ScaleAxis& down, int j) {
 // Window row j over x0 .. x1 - 1 of a text screen whose cells go straight
 // into the window, out at the area's pixel 0 of the row.
 void cellsRowIntoWindow(RowJob& job, const ScaleAxis& down, int j, uint32_t* out) {
-    int shift = job.textRowShift, lowBits = (1 << shift) - 1;
     int row = down.first[j], weight = down.weight[j];
-    const TextRowLooks& upperRow = textLooksOf(job, row >> shift);
-    const uint16_t* upper = upperRow.looks[row & lowBits];
+    unsigned colours = 0;
+    const uint16_t* upper = rowLooks(job, row, colours);
     const uint16_t* lower = upper;
-    unsigned colours = upperRow.colours;
     if (weight != 0) {
-        const TextRowLooks& lowerRow = textLooksOf(job, (row + 1) >> shift);
-        lower = lowerRow.looks[(row + 1) & lowBits];
-        colours |= lowerRow.colours;
+        lower = rowLooks(job, row + 1, colours);
         // Rows of equal looks (blank ones, line graphics running down) are
         // their own blend.
         int first = job.firstCell, count = job.lastCell - job.firstCell + 1;

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "platform/page_rows.h"
 #include "platform/picture.h"
 #include "platform/picture_scale.h"
+#include "scale_rule.h"
 
 namespace {
 
@@ -105,30 +105,6 @@ Window drawn(const ScaleAxis& across, const ScaleAxis& down, const DotRect& area
     return w;
 }
 
-// Window pixel i, j by the rule's plain definition: blended down, then
-// along the row.
-uint32_t byTheRule(const Picture& p, const ScaleAxis& across, const ScaleAxis& down, int i, int j) {
-    auto column = [&](int x) {
-        uint32_t upper = p.pixels[static_cast<size_t>(down.first[j]) * p.width + x];
-        return down.weight[j] ? mixColours(upper, p.pixels[static_cast<size_t>(down.first[j] + 1) * p.width + x],
-                                           down.weight[j])
-                              : upper;
-    };
-    uint32_t left = column(across.first[i]);
-    uint32_t rgb = across.weight[i] ? mixColours(left, column(across.first[i] + 1), across.weight[i]) : left;
-    return current.swapped ? swapChannels(rgb) : rgb;
-}
-
-// Blended along both axes, the two steps may round in the other order: one
-// level apart at most.
-bool closeEnough(uint32_t got, uint32_t want) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        int a = static_cast<int>(got >> shift & 255), b = static_cast<int>(want >> shift & 255);
-        if (std::abs(a - b) > 1) return false;
-    }
-    return true;
-}
-
 std::string pixelText(int i, int j, uint32_t got, uint32_t want) {
     char text[96];
     std::snprintf(text, sizeof text, "pixel %d,%d is %08x, not %08x", i, j, got, want);
@@ -138,11 +114,12 @@ std::string pixelText(int i, int j, uint32_t got, uint32_t want) {
 void checkWhole(Window& whole, const ScaleAxis& across, const ScaleAxis& down) {
     Picture p;
     renderScreen(p, current.cursor);
+    std::vector<uint32_t> rule = byTheRule(p, across, down);
     for (int j = 0; j < current.height; ++j) {
         for (int i = 0; i < current.width; ++i) {
-            uint32_t got = whole.at(i, j), want = byTheRule(p, across, down, i, j);
-            bool exact = !across.weight[i] || !down.weight[j];
-            if (exact ? got != want : !closeEnough(got, want)) fuzz::fail("whole window: " + pixelText(i, j, got, want));
+            uint32_t got = whole.at(i, j), want = rule[static_cast<size_t>(j) * current.width + i];
+            if (current.swapped) want = swapChannels(want);
+            if (!agreesWithTheRule(got, want, across, down, i, j)) fuzz::fail("whole window: " + pixelText(i, j, got, want));
         }
         for (int i = current.width; i < whole.pitch; ++i)
             if (whole.at(i, j) != untouched) fuzz::fail("whole window: the padding after row " + std::to_string(j) + " was written");

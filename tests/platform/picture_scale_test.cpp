@@ -14,6 +14,7 @@
 #include "platform/picture.h"
 #include "platform/picture_changes.h"
 #include "platform/picture_scale.h"
+#include "scale_rule.h"
 
 namespace {
 
@@ -151,47 +152,19 @@ protected:
         scaleAxis(down, pictureHeight(), height);
     }
 
-    // The same by the rule's plain definition: each column blended down,
-    // then along the row. (place leaves across and down for the caller.)
-    std::vector<uint32_t> byDefinition(int width, int height, bool cursor = false) {
-        Picture p;
-        renderScreen(p, cursor);
-        place(width, height);
-        std::vector<uint32_t> pixels;
-        for (int j = 0; j < height; ++j) {
-            std::vector<uint32_t> column(p.width);
-            for (int x = 0; x < p.width; ++x) {
-                uint32_t upper = p.pixels[down.first[j] * p.width + x];
-                column[x] = down.weight[j]
-                                ? mixColours(upper, p.pixels[(down.first[j] + 1) * p.width + x], down.weight[j])
-                                : upper;
-            }
-            for (int i = 0; i < width; ++i) {
-                uint32_t left = column[across.first[i]];
-                pixels.push_back(across.weight[i] ? mixColours(left, column[across.first[i] + 1], across.weight[i])
-                                                  : left);
-            }
-        }
-        return pixels;
-    }
-
     // fast is the rule's picture of the screen, cursor shown, in a window
-    // width x height.
+    // width x height (place leaves across and down for the caller).
     void expectTheRulesPicture(const std::vector<uint32_t>& fast, int width, int height) {
-        std::vector<uint32_t> plain = byDefinition(width, height, true);
+        Picture p;
+        renderScreen(p, true);
+        place(width, height);
+        std::vector<uint32_t> plain = byTheRule(p, across, down);
         ASSERT_EQ(fast.size(), plain.size());
         for (int j = 0; j < height; ++j)
             for (int i = 0; i < width; ++i) {
                 uint32_t got = fast[j * width + i], want = plain[j * width + i];
-                // Blended along both axes, the two steps may round in the
-                // other order: one level apart at most.
-                if (!across.weight[i] || !down.weight[j]) {
-                    ASSERT_EQ(got, want) << "pixel " << i << "," << j;
-                    continue;
-                }
-                for (int shift = 0; shift < 24; shift += 8)
-                    ASSERT_LE(std::abs(static_cast<int>((got >> shift) & 255) - static_cast<int>((want >> shift) & 255)), 1)
-                        << "pixel " << i << "," << j;
+                ASSERT_TRUE(agreesWithTheRule(got, want, across, down, i, j))
+                    << "pixel " << i << "," << j << ": " << std::hex << got << ", not " << want;
             }
     }
 
