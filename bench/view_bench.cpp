@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "maze/maze_grid.h"
-#include "platform/graphics.h"
+#include "machine/graphics.h"
 #include "host/headless/headless_host.h"
-#include "platform/picture.h"
+#include "display/picture.h"
 #include "view/view.h"
 #include "view/view_fixture.h"
 #include "frame_scenes.h"

@@ -50,8 +50,8 @@ fs::path lastFrame(const fs::path& shots) {
 }
 
 // Each icon pixel takes the frame pixel under its centre.
-Picture scaled(const Picture& frame, int left, int top, int side, int size) {
-    Picture icon;
+PngImage scaled(const PngImage& frame, int left, int top, int side, int size) {
+    PngImage icon;
     icon.width = icon.height = size;
     icon.pixels.resize(static_cast<size_t>(size) * size);
     for (int y = 0; y < size; ++y) {
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     if (argc < 7) fail("usage: irrgarten-icons SHOTS_DIR LEFT TOP SIDE OUT_DIR SIZE...");
     fs::path frame_path = lastFrame(argv[1]);
     int left = number(argv[2]), top = number(argv[3]), side = number(argv[4]);
-    Picture frame;
+    PngImage frame;
     if (!readPng(frame_path.string(), frame)) fail("cannot read " + frame_path.string());
     if (side == 0 || left + side > frame.width || top + side > frame.height)
         fail("the square lies outside the " + std::to_string(frame.width) + " x " +
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         int size = number(argv[i]);
         if (size == 0) fail("an icon of no size");
         fs::path out = fs::path(argv[5]) / (std::to_string(size) + ".png");
-        if (!writePng(out.string(), scaled(frame, left, top, side, size))) fail("cannot write " + out.string());
+        if (!writePng(out.string(), size, size, scaled(frame, left, top, side, size).pixels.data())) fail("cannot write " + out.string());
     }
     return 0;
 }

@@ -10,11 +10,11 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== maze, movement, the demo reader and the picture code under the address and undefined-behaviour sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DIRRGARTEN_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j "$jobs" --target test_maze test_controls test_platform
+cmake --build build-sanitize -j "$jobs" --target test_maze test_controls test_display test_demo
 build-sanitize/test_maze --gtest_brief=1
 build-sanitize/test_controls --gtest_brief=1
-build-sanitize/test_platform --gtest_brief=1 \
-    --gtest_filter='DemoFile.*:PageRows.*:PictureTest.*:ScaleAxis.*:ScaleTest.*:ChangesTest.*:ChangedAreas.*'
+build-sanitize/test_display --gtest_brief=1
+build-sanitize/test_demo --gtest_brief=1 --gtest_filter='DemoFile.*'
 
 echo "== fuzz targets for 20 s each, and 300000 random keys, under the sanitizers (clang)"
 scripts/fuzz.sh 20

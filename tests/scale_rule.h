@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/picture.h"
-#include "platform/picture_scale.h"
+#include "display/picture.h"
+#include "display/picture_scale.h"
 
 // The window pixels of the picture p, row by row: each column blended down,
 // then along the row.

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "frame_scenes.h"
-#include "platform/platform.h"
+#include "machine/machine.h"
 #include "view/view.h"
 
 namespace {
@@ -55,7 +55,7 @@ int main() {
         {"open_hall", framescene::openHall},
     };
     for (const Scene& scene : scenes) {
-        platformReset();
+        machineReset();
         scene.build();
         sceneCamera = camera;
         double turning = microsecondsPer(turningFrame);

@@ -25,8 +25,8 @@
 #include "maze/maze_grid.h"
 #include "view/view.h"
 
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "machine/console.h"
+#include "machine/graphics.h"
 #include "sdl_host_fixture.h"
 
 namespace {
@@ -111,7 +111,7 @@ void BM_PresentFrame(benchmark::State& state) {
     startHost(width, height);
     paintTwoFrames();
     inFills(state, width, height, [] {
-        graphics.visiblePage = 1 - graphics.visiblePage;
+        machine.graphics.visiblePage = 1 - machine.graphics.visiblePage;
         markDisplayChanged();
         sdlPresentNow();
     });
@@ -129,8 +129,8 @@ void BM_PresentTextScreen(benchmark::State& state) {
         for (int row = 1; row <= 50; ++row)
             for (int column = 1; column <= 80; ++column) {
                 int cell = cellIndex(row, column);
-                console.chars[cell] = static_cast<uint8_t>(other ? "\xc5\xc4\x1b\x18"[column % 4] : 'a' + row % 26);
-                console.colors[cell] = static_cast<uint8_t>(other ? 14 : 7);
+                machine.console.chars[cell] = static_cast<uint8_t>(other ? "\xc5\xc4\x1b\x18"[column % 4] : 'a' + row % 26);
+                machine.console.colors[cell] = static_cast<uint8_t>(other ? 14 : 7);
             }
         markDisplayChanged();
         sdlPresentNow();
@@ -167,13 +167,13 @@ void BM_PresentTurningFrame(benchmark::State& state) {
         camera.cosHeading = std::cos(camera.heading * viewConstants.degreesToRadians);
         camera.sinHeading = std::sin(camera.heading * viewConstants.degreesToRadians);
         drawFrame();
-        copyPage(graphics.visiblePage, 6 + frame);
+        copyPage(machine.graphics.visiblePage, 6 + frame);
     }
-    graphics.visiblePage = 6;
+    machine.graphics.visiblePage = 6;
     sdlPresentNow();
     long sent = 0;
     inFills(state, width, height, [&sent] {
-        graphics.visiblePage = 13 - graphics.visiblePage;
+        machine.graphics.visiblePage = 13 - machine.graphics.visiblePage;
         markDisplayChanged();
         sdlPresentNow();
         for (const SDL_Rect& r : sdl.sent) sent += static_cast<long>(r.w) * r.h;
@@ -190,7 +190,7 @@ void atThePrompt() {
     setTextMode(80, 25);
     // Rows that differ, so that a scroll changes every row it moves.
     for (int row = 1; row < 24; ++row) printText("Breite n? " + std::to_string(row * 37), true);
-    console.lineInputActive = true;
+    machine.console.lineInputActive = true;
     sdl.mustRedraw = true;
     sdlPresentNow();
 }
@@ -216,7 +216,7 @@ BENCHMARK(BM_CursorBlink)->Unit(benchmark::kMicrosecond);
 void BM_TypedCharacter(benchmark::State& state) {
     atThePrompt();
     for (auto _ : state) {
-        if (console.cursorColumn >= 70) locate(console.cursorRow, 12);
+        if (machine.console.cursorColumn >= 70) locate(machine.console.cursorRow, 12);
         printText("7", false);
         sdlCpuPresent(true);
     }

@@ -2,7 +2,7 @@
 
 #include "app/game_flow.h"
 #include "maze/game_settings.h"
-#include "platform/line_input.h"
+#include "machine/line_input.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ namespace {
 // with no message of its own.
 int16_t askInteger(const char* prompt, int lowest, int highest) {
     for (;;) {
-        int16_t value = inputValue(prompt, InputKind::Integer).integer;
+        int16_t value = inputValue(prompt, ValueKind::Integer).integer;
         if (value >= lowest && value <= highest) return value;
     }
 }
@@ -18,7 +18,7 @@ int16_t askInteger(const char* prompt, int lowest, int highest) {
 // Compared in single precision, so 0 and 1 themselves are accepted.
 float askProbability(const char* prompt) {
     for (;;) {
-        float value = inputValue(prompt, InputKind::Real).real;
+        float value = inputValue(prompt, ValueKind::Real).real;
         if (value >= 0.0f && value <= 1.0f) return value;
     }
 }
@@ -26,7 +26,7 @@ float askProbability(const char* prompt) {
 // Anything but a single J, j, T or t is asked for again.
 bool askJoystick(const char* prompt) {
     for (;;) {
-        std::string answer = inputValue(prompt, InputKind::Text).text;
+        std::string answer = inputValue(prompt, ValueKind::Text).text;
         char letter = answer.size() == 1 ? answer[0] : '\0';
         if (letter == 'J' || letter == 'j') return true;
         if (letter == 'T' || letter == 't') return false;

@@ -6,7 +6,7 @@
 #include "maze/game_settings.h"
 #include "controls/keyboard_controls.h"
 #include "maze/maze_grid.h"
-#include "platform/console.h"
+#include "machine/console.h"
 #include "view/view.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "controls/joystick_steering.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/joystick.h"
+#include "machine/console.h"
+#include "machine/graphics.h"
+#include "machine/joystick.h"
 
 // --- wide counts ---
 

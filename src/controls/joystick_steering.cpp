@@ -6,10 +6,10 @@
 #include "controls/collision.h"
 #include "controls/joystick_calibration.h"
 #include "controls/keyboard_controls.h"
-#include "platform/clock_random.h"
-#include "platform/joystick.h"
-#include "platform/keyboard.h"
-#include "platform/single_math.h"
+#include "machine/clock_random.h"
+#include "machine/joystick.h"
+#include "machine/keyboard.h"
+#include "machine/single_math.h"
 #include "view/view.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "controls/collision.h"
 #include "maze/maze_grid.h"
-#include "platform/keyboard.h"
-#include "platform/single_math.h"
+#include "machine/keyboard.h"
+#include "machine/single_math.h"
 #include "view/view.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "maze/game_settings.h"
 #include "maze/maze_grid.h"
 #include "maze/route_arrows.h"
-#include "platform/console.h"
-#include "platform/joystick.h"
-#include "platform/keyboard.h"
+#include "machine/console.h"
+#include "machine/joystick.h"
+#include "machine/keyboard.h"
 
 // --- the map ---
 

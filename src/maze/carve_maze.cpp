@@ -4,7 +4,7 @@
 
 #include "maze/game_settings.h"
 #include "maze/maze_grid.h"
-#include "platform/clock_random.h"
+#include "machine/clock_random.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "maze/maze_grid.h"
-#include "platform/clock_random.h"
+#include "machine/clock_random.h"
 
 // --- path lengths between cells of the tree ---
 //

@@ -1,7 +1,7 @@
 #include "view/message_overlay.h"
 
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "machine/console.h"
+#include "machine/graphics.h"
 
 // Plain text on the graphics screen blanks its whole cells. The letters are
 // laid over the picture instead in two puts: the picture is OR-ed into white

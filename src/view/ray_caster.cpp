@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "maze/maze_grid.h"
-#include "platform/graphics.h"
+#include "machine/graphics.h"
 #include "view/view.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "maze/maze_grid.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/single_math.h"
+#include "machine/console.h"
+#include "machine/graphics.h"
+#include "machine/single_math.h"
 #include "view/message_overlay.h"
 #include "view/ray_caster.h"
 

@@ -7,8 +7,9 @@
 #include "controls/keyboard_controls.h"
 #include "host/headless/headless_host.h"
 #include "maze/maze_grid.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "machine/machine.h"
+#include "machine/console.h"
+#include "machine/keyboard.h"
 #include "view/view.h"
 
 // Heading in whole quarter turns: 0 = +x, 1 = +y, 2 = -x, 3 = -y.
@@ -17,7 +18,7 @@ inline int quarterOf(float heading) { return static_cast<int>(std::lround(headin
 // Reads the arrow of the cell the camera stands in and walks that way:
 // turns until facing it, then one step.
 inline void followArrows() {
-    if (console.kind != ScreenKind::Graphics || !headless.script.empty()) return;
+    if (machine.console.kind != ScreenKind::Graphics || !headless.script.empty()) return;
     if (camera.stepSize != 1.0f) {
         pushKey("E");
         return;

@@ -8,9 +8,10 @@
 #include "app/game_flow.h"
 #include "maze/game_settings.h"
 #include "maze/maze_grid.h"
-#include "platform/console.h"
+#include "machine/machine.h"
+#include "machine/console.h"
 #include "host/headless/headless_host.h"
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 #include "view/view.h"
 
 namespace {
@@ -27,9 +28,9 @@ void answerDialogue(const char* n, const char* m, const char* p, const char* con
 void expectEndScreen(const RunResult& result, const std::string& text) {
     EXPECT_FALSE(result.starved);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(console.kind, ScreenKind::Text);
-    EXPECT_EQ(console.columns, 80);
-    EXPECT_EQ(console.rows, 25);
+    EXPECT_EQ(machine.console.kind, ScreenKind::Text);
+    EXPECT_EQ(machine.console.columns, 80);
+    EXPECT_EQ(machine.console.rows, 25);
     EXPECT_EQ(textScreenUtf8(), text);
 }
 

@@ -6,7 +6,7 @@
 
 #include "app/game_flow.h"
 #include "maze/game_settings.h"
-#include "platform/console.h"
+#include "machine/console.h"
 #include "host/headless/headless_host.h"
 
 namespace {

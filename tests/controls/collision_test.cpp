@@ -4,8 +4,8 @@
 #include <string>
 
 #include "controls/walk_fixture.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "machine/console.h"
+#include "machine/graphics.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ TEST_F(Collision, EntranceRule) {
 int yellowPixelsInRowTwo() {
     int count = 0;
     for (int y = 8; y < 16; ++y)
-        for (int x = 0; x < screenWidth; ++x) count += pagePixel(graphics.visiblePage, x, y) == 14;
+        for (int x = 0; x < screenWidth; ++x) count += pagePixel(machine.graphics.visiblePage, x, y) == 14;
     return count;
 }
 
@@ -250,9 +250,9 @@ TEST_F(Collision, WalkingOutOfTheExitEndsTheWalkWithTheCongratulation) {
     EXPECT_EQ(camera.x, 2.425f);
 
     ASSERT_FALSE(headlessRun([] { endWalk(); }).starved);
-    EXPECT_EQ(console.kind, ScreenKind::Text);
-    EXPECT_EQ(console.columns, 80);
-    EXPECT_EQ(console.rows, 25);
+    EXPECT_EQ(machine.console.kind, ScreenKind::Text);
+    EXPECT_EQ(machine.console.columns, 80);
+    EXPECT_EQ(machine.console.rows, 25);
     EXPECT_EQ(screenRow(1), congratulation + std::string(80 - congratulation.size(), ' '));
     for (int row = 2; row <= 25; ++row) EXPECT_EQ(screenRow(row), std::string(80, ' '));
     EXPECT_EQ(cursorRow(), 2);
@@ -265,8 +265,8 @@ TEST_F(Collision, EscEndsTheWalkOnAnEmptyScreen) {
     EXPECT_TRUE(frame(esc));
     EXPECT_EQ(camera.y, 1.425f);
     ASSERT_FALSE(headlessRun([] { endWalk(); }).starved);
-    EXPECT_EQ(console.columns, 80);
-    EXPECT_EQ(console.rows, 25);
+    EXPECT_EQ(machine.console.columns, 80);
+    EXPECT_EQ(machine.console.rows, 25);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(screenRow(row), std::string(80, ' '));
     EXPECT_EQ(cursorRow(), 1);
 }

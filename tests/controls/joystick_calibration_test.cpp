@@ -9,11 +9,12 @@
 
 #include "controls/joystick_calibration.h"
 #include "controls/joystick_steering.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "machine/machine.h"
+#include "machine/console.h"
+#include "machine/graphics.h"
 #include "host/headless/headless_host.h"
-#include "platform/host.h"
-#include "platform/joystick.h"
+#include "machine/host.h"
+#include "machine/joystick.h"
 
 namespace {
 
@@ -145,8 +146,8 @@ protected:
 TEST_F(Calibration, ShowsTheTextsBoxAndRedLinesOnPageZero) {
     CalibrationRun calibration{{{100, 120}, {100, 120, false, true}, {100, 120}}};
     ASSERT_EQ(calibration.run().status, 0);
-    EXPECT_EQ(graphics.activePage, 0);
-    EXPECT_EQ(graphics.visiblePage, 0);
+    EXPECT_EQ(machine.graphics.activePage, 0);
+    EXPECT_EQ(machine.graphics.visiblePage, 0);
 
     // The three lines as printText lays them out from the top-left corner.
     std::vector<uint8_t> shown = pageRows(0);
@@ -332,9 +333,9 @@ TEST_F(Calibration, BHeldAfterTheLoopKeepsItWaitingWithNothingDrawn) {
     int changedWhileHeld = 0;
     long releasePoll = 12L * (static_cast<long>(states.size()) - 1) + 1;
     calibration.observe = [&](long poll) {
-        if (poll == 12 + 8) atPress.assign(graphics.pages[0], graphics.pages[0] + pageSize);
+        if (poll == 12 + 8) atPress.assign(machine.graphics.pages[0], machine.graphics.pages[0] + pageSize);
         if (poll > 12 + 8 && poll < releasePoll &&
-            std::memcmp(atPress.data(), graphics.pages[0], pageSize) != 0)
+            std::memcmp(atPress.data(), machine.graphics.pages[0], pageSize) != 0)
             ++changedWhileHeld;
         if (poll == releasePoll) headlessSetClock(1234.5);
     };

@@ -11,8 +11,9 @@
 #include "controls/joystick_steering.h"
 #include "controls/keyboard_controls.h"
 #include "host/headless/headless_host.h"
-#include "platform/joystick.h"
-#include "platform/keyboard.h"
+#include "machine/machine.h"
+#include "machine/joystick.h"
+#include "machine/keyboard.h"
 #include "maze/maze_grid.h"
 #include "view/view.h"
 

@@ -12,7 +12,8 @@
 #include "controls/keyboard_controls.h"
 #include "maze/maze_grid.h"
 #include "host/headless/headless_host.h"
-#include "platform/keyboard.h"
+#include "machine/machine.h"
+#include "machine/keyboard.h"
 #include "view/view.h"
 #include "view/view_fixture.h"
 

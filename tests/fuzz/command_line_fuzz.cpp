@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "host/headless/shot_options.h"
-#include "host/sdl/command_line.h"
+#include "options/shot_options.h"
+#include "options/command_line.h"
 
 namespace {
 

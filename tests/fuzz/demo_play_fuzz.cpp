@@ -8,7 +8,7 @@
 
 #include "app/game_flow.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/demo.h"
+#include "demo/demo.h"
 
 namespace {
 

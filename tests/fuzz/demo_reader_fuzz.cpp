@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/demo_file.h"
+#include "demo/demo_file.h"
 
 namespace {
 

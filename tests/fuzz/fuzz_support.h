@@ -13,9 +13,10 @@
 #include "host/headless/headless_host.h"
 #include "maze/game_settings.h"
 #include "maze/maze_grid.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "machine/machine.h"
+#include "machine/console.h"
+#include "machine/cp437.h"
+#include "machine/keyboard.h"
 #include "view/view.h"
 
 namespace fuzz {
@@ -24,10 +25,10 @@ namespace fuzz {
 
 // The text screen on view, for a report.
 inline std::string screenText() {
-    if (console.kind != ScreenKind::Text) return "";
-    std::string text = "the screen, cursor at row " + std::to_string(console.cursorRow) + ", column " +
-                       std::to_string(console.cursorColumn) + ":\n";
-    for (int row = 1; row <= console.rows; ++row) {
+    if (machine.console.kind != ScreenKind::Text) return "";
+    std::string text = "the screen, cursor at row " + std::to_string(machine.console.cursorRow) + ", column " +
+                       std::to_string(machine.console.cursorColumn) + ":\n";
+    for (int row = 1; row <= machine.console.rows; ++row) {
         char number[8];
         std::snprintf(number, sizeof number, "%2d|", row);
         text += number + cp437ToUtf8(screenRow(row)) + "|\n";

@@ -10,9 +10,10 @@
 
 #include "app/game_flow.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/console.h"
-#include "platform/host.h"
-#include "platform/joystick.h"
+#include "machine/machine.h"
+#include "machine/console.h"
+#include "machine/host.h"
+#include "machine/joystick.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void onWait() {
 // the input used up the run stops. The text screens take their events at
 // the waits, so that the map's warm-up reads of the stick cost no input.
 void onPoll() {
-    if (console.kind != ScreenKind::Graphics) return;
+    if (machine.console.kind != ScreenKind::Graphics) return;
     if (nextEvent() == Event::usedUp) hostWaitEvents();
 }
 
@@ -108,14 +109,14 @@ void onPoll() {
 // Consecutive frames draw on different pages; the calibration screen is
 // shown with the camera still at the start.
 void onScreenChange() {
-    if (console.kind != ScreenKind::Graphics || frameState.drawPage == checkedPage) return;
+    if (machine.console.kind != ScreenKind::Graphics || frameState.drawPage == checkedPage) return;
     checkedPage = frameState.drawPage;
     std::string before = frameStarts.before();
     if (const char* fault = frameStarts.check()) fuzz::fail(std::string(fault) + ": " + fuzz::cameraText() + before);
 }
 
 bool screenShows(const std::string& text) {
-    for (int row = 1; row <= console.rows; ++row)
+    for (int row = 1; row <= machine.console.rows; ++row)
         if (screenRowText(row) == text) return true;
     return false;
 }
@@ -137,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headless.onWait = onWait;
     headless.onPoll = onPoll;
     headless.maxIdleWaits = 0;
-    screenWillChange = onScreenChange;
+    machine.screenWillChange = onScreenChange;
 
     RunResult run = headlessRun([] { return runGame(); });
     if (run.starved) return 0;

@@ -12,8 +12,8 @@
 #include "fuzz/fuzz_check.h"
 #include "host/common/input_mapping.h"
 #include "host/sdl/sdl_host_internal.h"
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "machine/cp437.h"
+#include "machine/keyboard.h"
 
 namespace {
 

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/console.h"
-#include "platform/line_input.h"
+#include "machine/machine.h"
+#include "machine/console.h"
+#include "machine/line_input.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ struct Placed {
 
 struct Typing {
     FuzzedDataProvider* in = nullptr;
-    InputKind kind = InputKind::Integer;
+    ValueKind kind = ValueKind::Integer;
     std::vector<Placed> line;
     std::string lastKey;
     std::string entered;  // the line as it stood at the last Enter
@@ -41,14 +42,14 @@ Typing typing;
 // The row a cell written then is on now: rows above the bottom one move up
 // with each scroll; 0 or less when it went off the top.
 int rowNow(const Placed& p) {
-    return p.row < console.rows ? p.row - static_cast<int>(console.scrolls - p.scrolls) : p.row;
+    return p.row < machine.console.rows ? p.row - static_cast<int>(machine.console.scrolls - p.scrolls) : p.row;
 }
 
 void checkCursor() {
-    if (console.cursorRow < 1 || console.cursorRow > console.rows || console.cursorColumn < 1 ||
-        console.cursorColumn > console.columns)
-        fuzz::fail("the cursor left the screen: row " + std::to_string(console.cursorRow) + ", column " +
-                   std::to_string(console.cursorColumn));
+    if (machine.console.cursorRow < 1 || machine.console.cursorRow > machine.console.rows || machine.console.cursorColumn < 1 ||
+        machine.console.cursorColumn > machine.console.columns)
+        fuzz::fail("the cursor left the screen: row " + std::to_string(machine.console.cursorRow) + ", column " +
+                   std::to_string(machine.console.cursorColumn));
 }
 
 // The characters of the line from the first one given on still show in
@@ -58,7 +59,7 @@ void checkLineShown(size_t first = 0) {
         const Placed& p = typing.line[i];
         int row = rowNow(p);
         if (row < 1) continue;
-        uint8_t shown = console.chars[cellIndex(row, p.column)];
+        uint8_t shown = machine.console.chars[cellIndex(row, p.column)];
         uint8_t want = static_cast<uint8_t>(p.c == '\t' ? ' ' : p.c);
         if (shown != want)
             fuzz::fail("typed character " + std::to_string(want) + " shows as " + std::to_string(shown) +
@@ -93,9 +94,9 @@ void applyToModel(const std::string& key, int rowBefore, int columnBefore, unsig
             Placed gone = typing.line.back();
             typing.line.pop_back();
             int row = rowNow(gone);
-            if (row >= 1 && (console.cursorRow != row || console.cursorColumn != gone.column))
+            if (row >= 1 && (machine.console.cursorRow != row || machine.console.cursorColumn != gone.column))
                 fuzz::fail("Backspace left the cursor off the erased character's cell");
-            if (row >= 1 && console.chars[cellIndex(row, gone.column)] != ' ')
+            if (row >= 1 && machine.console.chars[cellIndex(row, gone.column)] != ' ')
                 fuzz::fail("Backspace did not blank the erased character's cell");
         }
     } else if ((c == '\t' || static_cast<uint8_t>(c) >= 32) && typing.line.size() < 255) {
@@ -112,11 +113,11 @@ void onWait() {
     if (!typing.lastKey.empty()) {
         if (typing.expectBreak) {
             // "*Break*" and the wait for a key that ends the program.
-            if (console.lineInputActive) fuzz::fail("the line cursor still shows after Break");
+            if (machine.console.lineInputActive) fuzz::fail("the line cursor still shows after Break");
             // Text overwrites the cells it needs only, so the rows may go on
             // with what stood there before.
-            if (!screenRow(console.cursorRow - 2).starts_with("*Break*") ||
-                !screenRow(console.cursorRow - 1).starts_with("Hit any key to return to system"))
+            if (!screenRow(machine.console.cursorRow - 2).starts_with("*Break*") ||
+                !screenRow(machine.console.cursorRow - 1).starts_with("Hit any key to return to system"))
                 fuzz::fail("Break does not say so");
         } else {
             // The key's own cell now; the whole line before Enter takes it.
@@ -128,9 +129,9 @@ void onWait() {
     FuzzedDataProvider& in = *typing.in;
     if (in.remaining_bytes() == 0 || ++typing.keys > 4000) return;  // the typist stops: the run starves
     std::string key = nextKey(in);
-    rowBefore = console.cursorRow;
-    columnBefore = console.cursorColumn;
-    scrollsBefore = console.scrolls;
+    rowBefore = machine.console.cursorRow;
+    columnBefore = machine.console.cursorColumn;
+    scrollsBefore = machine.console.scrolls;
     if (key == fuzz::enter) {
         // The line ends: a new prompt may follow, and the model starts again
         // from nothing.
@@ -175,7 +176,7 @@ void checkValue(const InputValue& value, const std::string& line) {
     int digits = 0;
     bool plain = libraryNumber(line, number, digits);
     switch (typing.kind) {
-    case InputKind::Integer: {
+    case ValueKind::Integer: {
         int16_t again = 0;
         if (readInteger(line, again) != ReadResult::Ok || again != value.integer)
             fuzz::fail("the integer returned is not the reading of the line");
@@ -188,12 +189,12 @@ void checkValue(const InputValue& value, const std::string& line) {
         }
         break;
     }
-    case InputKind::Real:
+    case ValueKind::Real:
         if (!std::isfinite(value.real)) fuzz::fail("a real returned is not finite");
         if (plain && std::strtof(number.c_str(), nullptr) != value.real)
             fuzz::fail("the line " + line + " reads as another real");
         break;
-    case InputKind::Text:
+    case ValueKind::Text:
         if (value.text.size() > 255) fuzz::fail("a text longer than a line");
         break;
     }
@@ -216,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setColor(in.ConsumeIntegralInRange(0, 15));
     typing = Typing{};
     typing.in = &in;
-    typing.kind = static_cast<InputKind>(in.ConsumeIntegralInRange(0, 2));
+    typing.kind = static_cast<ValueKind>(in.ConsumeIntegralInRange(0, 2));
     std::string prompt = in.ConsumeRandomLengthString(100);
 
     headless.onWait = onWait;

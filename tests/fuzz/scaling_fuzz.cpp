@@ -12,11 +12,11 @@
 
 #include "fuzz/fuzz_check.h"
 #include "host/headless/headless_host.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/page_rows.h"
-#include "platform/picture.h"
-#include "platform/picture_scale.h"
+#include "machine/console.h"
+#include "machine/graphics.h"
+#include "display/page_rows.h"
+#include "display/picture.h"
+#include "display/picture_scale.h"
 #include "scale_rule.h"
 
 namespace {
@@ -57,15 +57,15 @@ void makeScreen(FuzzedDataProvider& in) {
     }
     static const int shapes[3][2] = {{80, 25}, {40, 25}, {80, 50}};
     setTextMode(shapes[kind][0], shapes[kind][1]);
-    for (int row = 1; row <= console.rows; ++row)
-        for (int column = 1; column <= console.columns; ++column) {
+    for (int row = 1; row <= machine.console.rows; ++row)
+        for (int column = 1; column <= machine.console.columns; ++column) {
             int cell = cellIndex(row, column);
-            console.chars[cell] = byteAt(column + row * 5);
-            console.colors[cell] = static_cast<uint8_t>(byteAt(column * 3 + row) >> 4);
+            machine.console.chars[cell] = byteAt(column + row * 5);
+            machine.console.colors[cell] = static_cast<uint8_t>(byteAt(column * 3 + row) >> 4);
         }
-    locate(in.ConsumeIntegralInRange(1, console.rows), in.ConsumeIntegralInRange(1, console.columns));
+    locate(in.ConsumeIntegralInRange(1, machine.console.rows), in.ConsumeIntegralInRange(1, machine.console.columns));
     setColor(in.ConsumeIntegralInRange(0, 15));
-    console.lineInputActive = in.ConsumeBool();
+    machine.console.lineInputActive = in.ConsumeBool();
 }
 
 void readCase(FuzzedDataProvider& in) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "host/sdl/settings_file.h"
+#include "options/settings_file.h"
 
 namespace {
 

@@ -16,7 +16,8 @@
 
 #include "app/game_flow.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/console.h"
+#include "machine/machine.h"
+#include "machine/console.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ std::string mazeText() {
 // The walk waits for its next key: the frame has been drawn from where the
 // camera stands now.
 void onWait() {
-    if (console.kind != ScreenKind::Graphics) return;  // the map's key is queued already
+    if (machine.console.kind != ScreenKind::Graphics) return;  // the map's key is queued already
     if (walk.escSent) fuzz::fail("the walk went on after Esc, " + mazeText());
     if (const char* fault = walk.frameStarts.check())
         fuzz::fail(std::string(fault) + ": " + fuzz::cameraText() + ", " + mazeText() + ", key " +

@@ -5,8 +5,9 @@
 #include "maze/game_settings.h"
 #include "map/maze_map.h"
 #include "host/headless/headless_host.h"
-#include "platform/joystick.h"
-#include "platform/keyboard.h"
+#include "machine/machine.h"
+#include "machine/joystick.h"
+#include "machine/keyboard.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ TEST(MapWait, KeyboardChosenLeavesTheJoystickAlone) {
     scriptKey(" ");
     RunResult result = headlessRun([] { waitForKeyOrButton(); });
     EXPECT_FALSE(result.starved);
-    EXPECT_TRUE(joystick.latched[0]);
-    EXPECT_TRUE(joystick.down[0]);
+    EXPECT_TRUE(machine.joystick.latched[0]);
+    EXPECT_TRUE(machine.joystick.down[0]);
 }
 
 // Waits counted: A goes down at wait 2 and comes up at wait 5; the wait
@@ -65,7 +66,7 @@ TEST(MapWait, ButtonAEndsTheWaitOnceReleased) {
     RunResult result = headlessRun([] { waitForKeyOrButton(); });
     EXPECT_FALSE(result.starved);
     EXPECT_EQ(waits, 5);
-    EXPECT_FALSE(joystick.latched[0]);
+    EXPECT_FALSE(machine.joystick.latched[0]);
 }
 
 // A press shorter than any wait is still seen through the latch.
@@ -86,7 +87,7 @@ TEST(MapWait, ShortPressOfButtonAEndsTheWait) {
 TEST(MapWait, KeyWhileAIsHeldGoesOnOnlyAfterRelease) {
     startWait(true);
     joystickSetButton(0, true);
-    joystick.latched[0] = false;  // held since before the map, already reported
+    machine.joystick.latched[0] = false;  // held since before the map, already reported
     pushKey("a");
     int waits = 0;
     headless.onWait = [&] {
@@ -121,9 +122,9 @@ TEST(MapWait, WarmUpClearsEveryLatch) {
     for (int b = 0; b < 4; ++b) joystickSetButton(b, true);
     joystickSetButton(0, false);
     headlessRun([] { warmUpJoystick(); });
-    for (int b = 0; b < 4; ++b) EXPECT_FALSE(joystick.latched[b]) << b;
-    EXPECT_FALSE(joystick.down[0]);
-    EXPECT_TRUE(joystick.down[1]);
+    for (int b = 0; b < 4; ++b) EXPECT_FALSE(machine.joystick.latched[b]) << b;
+    EXPECT_FALSE(machine.joystick.down[0]);
+    EXPECT_TRUE(machine.joystick.down[1]);
     int waits = 0;
     headless.onWait = [&] {
         if (++waits == 3) pushKey("k");

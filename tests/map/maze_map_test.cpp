@@ -3,7 +3,7 @@
 
 #include "map/maze_map.h"
 #include "maze/maze_support.h"
-#include "platform/console.h"
+#include "machine/console.h"
 
 using namespace mazetest;
 
@@ -18,8 +18,8 @@ std::string padded(std::string row, int columns) {
     row.resize(static_cast<size_t>(columns), ' ');
     return row;
 }
-uint8_t charAt(int row, int column) { return console.chars[cellIndex(row, column)]; }
-uint8_t colorAt(int row, int column) { return console.colors[cellIndex(row, column)]; }
+uint8_t charAt(int row, int column) { return machine.console.chars[cellIndex(row, column)]; }
+uint8_t colorAt(int row, int column) { return machine.console.colors[cellIndex(row, column)]; }
 
 constexpr int TL = 0xDA, T = 0xC2, TR = 0xBF, L = 0xC3, X = 0xC5, R = 0xB4, BL = 0xC0, B = 0xC1, BR = 0xD9;
 constexpr int H = 0xC4, V = 0xB3, left = 27, up = 24, right = 26, down = 25, _ = ' ';
@@ -29,8 +29,8 @@ constexpr int H = 0xC4, V = 0xB3, left = 27, up = 24, right = 26, down = 25, _ =
 TEST(MazeMap, TracedThreeByTwo) {
     buildMaze(3600.08, 3, 2, 0.5f);
     drawMazeMap();
-    EXPECT_EQ(console.columns, 40);
-    EXPECT_EQ(console.rows, 25);
+    EXPECT_EQ(machine.console.columns, 40);
+    EXPECT_EQ(machine.console.rows, 25);
     const std::string rows[5] = {
         bytes({TL, H, T, _, T, H, TR}),
         bytes({V, down, _, left, V, down, V}),
@@ -45,7 +45,7 @@ TEST(MazeMap, TracedThreeByTwo) {
             if (charAt(r, c) != ' ') {
                 EXPECT_EQ(colorAt(r, c), r % 2 == 0 && c % 2 == 0 ? 14 : 7) << r << "," << c;
             }
-    EXPECT_EQ(console.color, 14);
+    EXPECT_EQ(machine.console.color, 14);
 }
 
 TEST(MazeMap, SingleCell) {
@@ -70,8 +70,8 @@ TEST(MazeMap, MapMatchesTheGridsOnTheChosenScreen) {
         SCOPED_TRACE(testing::Message() << c.n << " x " << c.m);
         buildMaze(4321.09, c.n, c.m, 0.6f);
         drawMazeMap();
-        ASSERT_EQ(console.columns, c.columns);
-        ASSERT_EQ(console.rows, c.rows);
+        ASSERT_EQ(machine.console.columns, c.columns);
+        ASSERT_EQ(machine.console.rows, c.rows);
         for (int r = 0; r <= c.m; ++r)
             for (int col = 0; col <= c.n; ++col) {
                 int along = col == 0 ? 0 : col == c.n ? 2 : 1;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "maze/maze_support.h"
-#include "platform/clock_random.h"
+#include "machine/clock_random.h"
 
 using namespace mazetest;
 
@@ -87,7 +87,7 @@ TEST(CarveMaze, TracedThreeByTwo) {
     const std::vector<int16_t> vWall = {-1, 0, -1, -1, /**/ -1, 0, 0, -1};
     EXPECT_EQ(maze.hWall.values, hWall);
     EXPECT_EQ(maze.vWall.values, vWall);
-    EXPECT_EQ(randomState.x, lcgAfter(0x608500, 22));
+    EXPECT_EQ(machine.random.x, lcgAfter(0x608500, 22));
     expectCarvedPerfectMaze();
 }
 
@@ -112,13 +112,13 @@ TEST(CarveMaze, TracedThreeByTwo) {
 // top entry without r5 and r6, and the carving would end after 14 draws.
 TEST(CarveMaze, ADrawEqualToSinglePrecisionPIsNotBelowIt) {
     startMaze(342.20, 2, 2, 0.7f);
-    randomState.x = 0xBF;
+    machine.random.x = 0xBF;
     carveMaze();
     EXPECT_EQ(lcgAfter(0x2346BF, 4), 11744051u);
     EXPECT_EQ(11744051.0f / 16777216.0f, 0.7f);
     EXPECT_EQ(maze.hWall.values, (std::vector<int16_t>{-1, -1, 0, -1, -1, -1}));
     EXPECT_EQ(maze.vWall.values, (std::vector<int16_t>{-1, 0, -1, -1, 0, -1}));
-    EXPECT_EQ(randomState.x, lcgAfter(0x2346BF, 13));
+    EXPECT_EQ(machine.random.x, lcgAfter(0x2346BF, 13));
 }
 
 // One cell: one step, which finds nothing free: 3 + 1 draws when it goes
@@ -127,9 +127,9 @@ TEST(CarveMaze, SingleCellOpensNothing) {
     for (auto [p, draws] : {std::pair{1.0f, 4}, std::pair{0.0f, 6}}) {
         startMaze(777.77, 1, 1, p);
         seedRandom(clockSeconds());
-        uint32_t seeded = randomState.x;
+        uint32_t seeded = machine.random.x;
         carveMaze();
-        EXPECT_EQ(randomState.x, lcgAfter(seeded, draws)) << p;
+        EXPECT_EQ(machine.random.x, lcgAfter(seeded, draws)) << p;
         EXPECT_EQ(openInteriorSegments(), 0);
         EXPECT_EQ(maze.cellMark(1, 1), -1);
         EXPECT_EQ(pathStack.stackCount, 0);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "maze/maze_support.h"
-#include "platform/clock_random.h"
+#include "machine/clock_random.h"
 
 using namespace mazetest;
 
@@ -57,7 +57,7 @@ TEST(EntranceExit, TracedThreeByTwo) {
     chooseEntranceAndExit();
     EXPECT_EQ(maze.exitColumn, 3);
     EXPECT_EQ(maze.entranceColumn, 2);
-    EXPECT_EQ(randomState.x, lcgAfter(0x608500, 28));
+    EXPECT_EQ(machine.random.x, lcgAfter(0x608500, 28));
     openEntranceAndExit();
     EXPECT_EQ(maze.hWall(2, 0), 0);
     EXPECT_EQ(maze.hWall(3, 2), 0);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/console.h"
+#include "machine/console.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -51,9 +51,9 @@ TEST_F(FrameCycle, SetUpPlacesTheCameraAndPaintsSkyAndGround) {
     EXPECT_EQ(viewConstants.pi, 3.14159274f);
     EXPECT_NEAR(viewConstants.degreesToRadians, 0.0174532925f, 1e-9f);
 
-    EXPECT_EQ(console.kind, ScreenKind::Graphics);
-    EXPECT_EQ(graphics.activePage, backgroundPage);
-    EXPECT_EQ(graphics.visiblePage, backgroundPage);
+    EXPECT_EQ(machine.console.kind, ScreenKind::Graphics);
+    EXPECT_EQ(machine.graphics.activePage, backgroundPage);
+    EXPECT_EQ(machine.graphics.visiblePage, backgroundPage);
     EXPECT_EQ(frameState.drawPage, 0);
     std::vector<uint8_t> expected(pageSize, 6);
     std::memset(expected.data(), 9, horizonRow * screenWidth);
@@ -96,11 +96,11 @@ TEST_F(FrameCycle, PagesRotateWithThePreviousFrameOnView) {
     for (const Step& s : steps) {
         beginFrame();
         EXPECT_EQ(frameState.drawPage, s.drawn);
-        EXPECT_EQ(graphics.activePage, s.drawn);
-        EXPECT_EQ(graphics.visiblePage, s.onViewWhileDrawing);
+        EXPECT_EQ(machine.graphics.activePage, s.drawn);
+        EXPECT_EQ(machine.graphics.visiblePage, s.onViewWhileDrawing);
         finishFrame();
-        EXPECT_EQ(graphics.activePage, s.drawn);
-        EXPECT_EQ(graphics.visiblePage, s.drawn);
+        EXPECT_EQ(machine.graphics.activePage, s.drawn);
+        EXPECT_EQ(machine.graphics.visiblePage, s.drawn);
     }
 }
 

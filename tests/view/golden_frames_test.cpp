@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/headless/headless_png.h"
-#include "platform/picture.h"
+#include "machine/palette.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -38,7 +38,7 @@ bool updatingGoldens() {
 
 // The colour number of every pixel of a stored picture; -1 for a colour
 // outside the palette.
-std::vector<int> colourNumbers(const Picture& picture) {
+std::vector<int> colourNumbers(const PngImage& picture) {
     std::vector<int> numbers;
     for (uint32_t rgb : picture.pixels) {
         int number = -1;
@@ -51,14 +51,14 @@ std::vector<int> colourNumbers(const Picture& picture) {
 
 void expectMatchesGolden(const std::string& name) {
     if (updatingGoldens()) {
-        Picture picture;
-        renderScreen(picture, false);
-        ASSERT_TRUE(writePng(goldenPath(name), picture)) << goldenPath(name);
+        std::vector<uint32_t> picture;
+        for (uint8_t colour : pageRows(machine.graphics.visiblePage)) picture.push_back(paletteRgb[colour]);
+        ASSERT_TRUE(writePng(goldenPath(name), screenWidth, screenHeight, picture.data())) << goldenPath(name);
         return;
     }
     // The page itself is compared, colour number for colour number.
-    const std::vector<uint8_t> shown = pageRows(graphics.visiblePage);
-    Picture golden;
+    const std::vector<uint8_t> shown = pageRows(machine.graphics.visiblePage);
+    PngImage golden;
     ASSERT_TRUE(readPng(goldenPath(name), golden)) << "missing " << goldenPath(name);
     ASSERT_EQ(golden.width, screenWidth);
     ASSERT_EQ(golden.height, screenHeight);

@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/font.h"
-#include "platform/graphics.h"
+#include "machine/console.h"
+#include "machine/font.h"
+#include "machine/graphics.h"
 #include "host/headless/headless_host.h"
 #include "view/message_overlay.h"
 
 namespace {
 
-std::vector<uint8_t> activeCopy() { return pageRows(graphics.activePage); }
+std::vector<uint8_t> activeCopy() { return pageRows(machine.graphics.activePage); }
 
 // A picture in which neighbouring pixels differ and every colour occurs in
 // every cell.
 void paintPicture(int seed) {
     for (int i = 0; i < pageSize; ++i)
-        pagePixel(graphics.activePage, i % 320, i / 320) = static_cast<uint8_t>((i * 5 + i / 320 * 3 + seed) % 16);
+        pagePixel(machine.graphics.activePage, i % 320, i / 320) = static_cast<uint8_t>((i * 5 + i / 320 * 3 + seed) % 16);
 }
 
 bool isGlyphDot(const std::string& text, int row, int column, int x, int y) {
@@ -50,19 +50,19 @@ TEST(MessageOverlay, LettersTakeTheShadeOverAnyPicture) {
 
             EXPECT_EQ(cursorRow(), p.row);
             EXPECT_EQ(cursorColumn(), p.column);
-            EXPECT_EQ(console.color, 15 - shade);
+            EXPECT_EQ(machine.console.color, 15 - shade);
             int dots = 0;
             for (int y = 0; y < screenHeight; ++y)
                 for (int x = 0; x < screenWidth; ++x) {
                     bool dot = isGlyphDot(p.text, p.row, p.column, x, y);
                     dots += dot;
                     int expected = dot ? shade : before[y * screenWidth + x];
-                    ASSERT_EQ(pagePixel(graphics.activePage, x, y), expected)
+                    ASSERT_EQ(pagePixel(machine.graphics.activePage, x, y), expected)
                         << p.text << " shade " << shade << " at " << x << "," << y;
                 }
             EXPECT_GT(dots, 0);
             // The other pages stay untouched.
-            EXPECT_EQ(std::vector<uint8_t>(graphics.pages[1], graphics.pages[1] + pageSize),
+            EXPECT_EQ(std::vector<uint8_t>(machine.graphics.pages[1], machine.graphics.pages[1] + pageSize),
                       std::vector<uint8_t>(pageSize, 0));
         }
 }

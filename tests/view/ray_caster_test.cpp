@@ -264,16 +264,16 @@ TEST(RayCaster, FromTheEntranceOpeningTheWholeViewOutwardIsPlain) {
     beginFrameAt(1.425f, -0.14f, towardMinusY);
     std::vector<uint8_t> background = pageRows(backgroundPage);
     for (int c = 0; c < screenWidth; ++c) castColumn(c);
-    EXPECT_EQ(pageRows(graphics.activePage), background);
+    EXPECT_EQ(pageRows(machine.graphics.activePage), background);
 }
 
 TEST(RayCaster, DrawsOnlyItsOwnColumn) {
     mazeFromPicture(corridor, 2);
     beginFrameAt(1.425f, 3.0f, towardMinusY);
-    std::vector<uint8_t> before = pageRows(graphics.activePage);
+    std::vector<uint8_t> before = pageRows(machine.graphics.activePage);
     castColumn(100);
     std::set<int> changedColumns;
-    std::vector<uint8_t> after = pageRows(graphics.activePage);
+    std::vector<uint8_t> after = pageRows(machine.graphics.activePage);
     for (int i = 0; i < pageSize; ++i)
         if (after[i] != before[i]) changedColumns.insert(i % screenWidth);
     EXPECT_EQ(changedColumns, std::set<int>{100});

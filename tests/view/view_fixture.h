@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "maze/maze_grid.h"
-#include "platform/graphics.h"
+#include "machine/graphics.h"
 #include "host/headless/headless_host.h"
 #include "view/view.h"
 
@@ -63,7 +63,7 @@ inline void beginFrameAt(float x, float y, Heading heading) {
     beginFrame();
 }
 
-inline int pixelAt(int x, int y) { return pagePixel(graphics.activePage, x, y); }
+inline int pixelAt(int x, int y) { return pagePixel(machine.graphics.activePage, x, y); }
 
 // Column c of the active page, rows 0..199.
 inline std::vector<int> columnOf(int c) {

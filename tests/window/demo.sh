@@ -5,7 +5,7 @@
 # recorder's pictures; --timedemo runs in the window.
 #   tests/window/demo.sh BUILD_DIR [CASE ...]
 # IRR_KEEP_DEMOS=DIR keeps the recorded demos there (how the committed
-# demos under tests/app/demos were made).
+# demos under tests/demo/demos were made).
 set -u
 window_work_name=window-demos
 . "$(dirname "$0")/lib.sh"
@@ -224,7 +224,7 @@ ends() {
 play_stops() {
     local how
     for how in Escape close; do
-        game_args=(--play "$window_root/tests/app/demos/keyboard.demo")
+        game_args=(--play "$window_root/tests/demo/demos/keyboard.demo")
         start_game "stop-$how" || return 1
         game_args=()
         if [ "$how" = close ]; then close_window; else keys Escape; fi
@@ -235,7 +235,7 @@ play_stops() {
 
 # --timedemo of the joystick demo in the window: as fast as the game draws.
 timedemo() {
-    timeout 120 "$game" --timedemo "$window_root/tests/app/demos/joystick.demo" >"$work/timedemo.out" \
+    timeout 120 "$game" --timedemo "$window_root/tests/demo/demos/joystick.demo" >"$work/timedemo.out" \
         2>"$work/timedemo.err" </dev/null
     local status=$?
     [ "$status" -eq 0 ] || fails "status $status: $(cat "$work/timedemo.err")" || return 1

@@ -22,9 +22,9 @@
 #include "app/game_flow.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/headless_png.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/picture.h"
+#include "machine/console.h"
+#include "machine/keyboard.h"
+#include "display/picture.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     long frames = -1, changed = 0;
     Picture shown, picture;
     headless.onWait = [&] {
-        if (console.kind != ScreenKind::Graphics) return;
+        if (machine.console.kind != ScreenKind::Graphics) return;
         renderScreen(picture, false);
         if (++frames > 0 && picture.pixels != shown.pixels) ++changed;
         std::swap(shown, picture);
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     headless.maxIdleWaits = 0;  // the keys used up end the run at once
     RunResult result = headlessRun([] { return runGame(); });
     renderScreen(picture, false);
-    if (!writePng(argv[4], picture)) fail(std::string("cannot write ") + argv[4]);
+    if (!writePng(argv[4], picture.width, picture.height, picture.pixels.data())) fail(std::string("cannot write ") + argv[4]);
     std::printf("the game %s\n", result.starved ? "was waiting for more keys" : "ended");
     std::printf("%ld frames after the first, %ld changed the picture\n", frames < 0 ? 0 : frames, changed);
     return 0;

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/font.h"
+#include "machine/cp437.h"
+#include "machine/font.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ bool writeTable(const char* path) {
         return false;
     }
     std::fprintf(out, "// Made by irrgarten-glyphgen from fonts-pc at build time; not to be edited.\n"
-                      "#include \"platform/font.h\"\n\nconst Glyphs glyphs = {\n    {\n");
+                      "#include \"machine/font.h\"\n\nconst Glyphs glyphs = {\n    {\n");
     for (int byte = 0; byte < 256; ++byte) {
         std::fprintf(out, "        {");
         for (int row = 0; row < 16; ++row) std::fprintf(out, "%s0x%03x", row ? ", " : "", table.vga[byte][row]);

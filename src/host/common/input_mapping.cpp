@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "machine/cp437.h"
+#include "machine/keyboard.h"
 
 namespace {
 

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/demo.h"
-#include "platform/graphics.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/platform.h"
+#include "machine/graphics.h"
+#include "machine/host.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ void hostPollEvents() {
         return;
     }
     // A demo being played feeds the game, and stops it where it runs out.
-    if (demo.mode == DemoMode::Playing) return;
+    if (machine.tap && machine.tap->playing) return;
     if (++headless.pollsWithoutInput > headless.maxIdlePolls) {
         // Nothing but the script can move the game on: what it waits for
         // without waiting counts as a wait.
@@ -62,8 +61,8 @@ void hostWaitEventsFor(int) { headlessSnapshot(); }
 // blank: the cleared page shown before the first picture is painted is no
 // picture of its own.
 void hostPresent() {
-    headless.shownVersion = console.version;
-    bool blank = console.kind == ScreenKind::Graphics &&
+    headless.shownVersion = machine.console.version;
+    bool blank = machine.console.kind == ScreenKind::Graphics &&
                  std::all_of(visiblePixels(), visiblePixels() + pageSize, [](uint8_t p) { return p == 0; });
     if (!blank) headlessSnapshot();
 }
@@ -72,27 +71,27 @@ namespace {
 // What was painted on the screen while it was on view (the sky and ground,
 // the calibration screen) is recorded before something else replaces it.
 void recordBeforeChange() {
-    if (console.version != headless.shownVersion) headlessSnapshot();
+    if (machine.console.version != headless.shownVersion) headlessSnapshot();
 }
 }  // namespace
 
 int hostTimeOfDayCentiseconds() { return headless.centiseconds; }
 
-void hostExit(int status) { throw HeadlessStop{platformEnd(status), false}; }
+void hostExit(int status) { throw HeadlessStop{machineEnd(status), false}; }
 
 // --- the scripting side ---
 
 void headlessReset() {
-    platformReset();
+    machineReset();
     headless = HeadlessHost{};
-    screenWillChange = recordBeforeChange;
+    machine.screenWillChange = recordBeforeChange;
 }
 
 RunResult headlessRun(const std::function<int()>& entry) {
     try {
         RunResult result{entry(), false};
         headlessSnapshot();
-        result.status = platformEnd(result.status);
+        result.status = machineEnd(result.status);
         return result;
     } catch (const HeadlessStop& stop) {
         headlessSnapshot();
@@ -100,7 +99,7 @@ RunResult headlessRun(const std::function<int()>& entry) {
             // The run ends outside the game's own ways: a demo being
             // recorded is closed without an end line.
             try {
-                platformEnd(-1);
+                machineEnd(-1);
             } catch (const HeadlessStop&) {
             }
         }
@@ -122,20 +121,19 @@ void scriptLine(const std::string& line) {
 void scriptKey(const std::string& keyText) { headless.script.push_back({keyText}); }
 
 void headlessSnapshot() {
-    if (!headless.record || headless.snapshotVersion == console.version) return;
-    headless.snapshotVersion = console.version;
+    if (!headless.record || headless.snapshotVersion == machine.console.version) return;
+    headless.snapshotVersion = machine.console.version;
     Snapshot shot;
-    shot.kind = console.kind;
-    if (console.kind == ScreenKind::Text) {
-        shot.columns = console.columns;
-        shot.rows = console.rows;
-        int cells = console.columns * console.rows;
-        shot.chars.assign(console.chars, console.chars + cells);
-        shot.colors.assign(console.colors, console.colors + cells);
+    shot.kind = machine.console.kind;
+    if (machine.console.kind == ScreenKind::Text) {
+        shot.columns = machine.console.columns;
+        shot.rows = machine.console.rows;
+        int cells = machine.console.columns * machine.console.rows;
+        shot.chars.assign(machine.console.chars, machine.console.chars + cells);
+        shot.colors.assign(machine.console.colors, machine.console.colors + cells);
     } else {
-        shot.page = pageRows(graphics.visiblePage);
+        shot.page = pageRows(machine.graphics.visiblePage);
     }
-    if (headless.renderPictures) renderScreen(shot.picture, false);
     if (headless.onSnapshot)
         headless.onSnapshot(shot);
     else
@@ -143,8 +141,8 @@ void headlessSnapshot() {
 }
 
 std::string screenRow(int row) {
-    const uint8_t* start = console.chars + cellIndex(row, 1);
-    return std::string(start, start + console.columns);
+    const uint8_t* start = machine.console.chars + cellIndex(row, 1);
+    return std::string(start, start + machine.console.columns);
 }
 
 std::string screenRowText(int row) {

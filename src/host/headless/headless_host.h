@@ -8,8 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/picture.h"
+#include "machine/console.h"
 
 // What was on view at one moment.
 struct Snapshot {
@@ -17,7 +16,6 @@ struct Snapshot {
     int columns = 0, rows = 0;        // text screens
     std::vector<uint8_t> chars, colors;
     std::vector<uint8_t> page;        // the graphics screen's visible page, row after row
-    Picture picture;                  // only with headless.renderPictures
 };
 
 struct HeadlessHost {
@@ -29,13 +27,12 @@ struct HeadlessHost {
     std::function<void()> onPoll;  // run at every poll of input
     std::function<void()> onWait;  // run at every wait, before the script
     bool record = false;           // keep a Snapshot of every screen on view
-    bool renderPictures = false;   // with record: also the picture a window shows
     std::vector<Snapshot> snapshots;
     // With record: takes every snapshot as it is made instead of keeping
     // it, so that a long demo is written out in bounded memory.
     std::function<void(const Snapshot&)> onSnapshot;
     unsigned snapshotVersion = ~0u;
-    unsigned shownVersion = ~0u;   // console.version when the screen was shown
+    unsigned shownVersion = ~0u;   // machine.console.version when the screen was shown
     long waitsWithoutInput = 0;
     long maxIdleWaits = 100000;    // a hook that never feeds input stops here
     // A game that polls without waiting (the joystick steps) and never gets
@@ -50,10 +47,10 @@ struct RunResult {
     bool starved = false;  // the game waited for input that never came
 };
 
-// A fresh program: platform state as at start, empty script, clock 0.
+// A fresh program: machine state as at start, empty script, clock 0.
 void headlessReset();
 // Runs entry (runGame, or any part of the game) until it returns or the
-// program ends; hostExit (also the platform error's) comes back as the status.
+// program ends; hostExit (also the machine's error's) comes back as the status.
 RunResult headlessRun(const std::function<int()>& entry);
 template <class Entry>
     requires std::is_void_v<std::invoke_result_t<Entry>>

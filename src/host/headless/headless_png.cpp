@@ -5,15 +5,16 @@
 #include <cstdio>
 #include <vector>
 
-bool writePng(const std::string& path, const Picture& picture) {
+bool writePng(const std::string& path, int width, int height, const uint32_t* pixels) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.width);
-    image.height = static_cast<png_uint_32>(picture.height);
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgb;
-    rgb.reserve(picture.pixels.size() * 3);
-    for (uint32_t p : picture.pixels) {
+    rgb.reserve(static_cast<size_t>(width) * height * 3);
+    for (const uint32_t* end = pixels + static_cast<size_t>(width) * height; pixels < end; ++pixels) {
+        uint32_t p = *pixels;
         rgb.push_back(static_cast<uint8_t>(p >> 16));
         rgb.push_back(static_cast<uint8_t>(p >> 8));
         rgb.push_back(static_cast<uint8_t>(p));
@@ -21,7 +22,7 @@ bool writePng(const std::string& path, const Picture& picture) {
     return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
-bool readPng(const std::string& path, Picture& picture) {
+bool readPng(const std::string& path, PngImage& picture) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return false;

@@ -19,12 +19,13 @@
 #include <string>
 
 #include "app/game_flow.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/demo.h"
+#include "machine/console.h"
+#include "machine/cp437.h"
+#include "demo/demo.h"
+#include "display/picture.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/headless_png.h"
-#include "host/headless/shot_options.h"
+#include "options/shot_options.h"
 
 namespace {
 
@@ -59,7 +60,10 @@ PictureWriter writer;
 void writeScreen(const Snapshot& shot) {
     if (writer.failed) return;
     ++writer.index;
-    if (!writePng(numbered(writer.dir, writer.index, "png"), shot.picture) ||
+    // Taken as the snapshot is made, so the machine still shows its screen.
+    Picture picture;
+    renderScreen(picture, false);
+    if (!writePng(numbered(writer.dir, writer.index, "png"), picture.width, picture.height, picture.pixels.data()) ||
         (shot.kind == ScreenKind::Text && !writeText(numbered(writer.dir, writer.index, "txt"), shot)))
         writer.failed = true;
 }
@@ -93,7 +97,6 @@ int main(int argc, char** argv) {
         }
         writer.dir = options.out;
         headless.record = true;
-        headless.renderPictures = true;
         headless.onSnapshot = writeScreen;
     }
     headlessSetClock(options.clock);

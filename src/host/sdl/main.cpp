@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/game_flow.h"
-#include "host/sdl/command_line.h"
+#include "options/command_line.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_host_internal.h"
-#include "platform/demo.h"
-#include "platform/host.h"
+#include "demo/demo.h"
+#include "machine/host.h"
 
 namespace {
 

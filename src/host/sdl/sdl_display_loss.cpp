@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "host/sdl/sdl_host_internal.h"
-#include "platform/host.h"
+#include "machine/host.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The SDL2 window host: the real keyboard, stick, clock and window behind
-// the platform core.
+// the machine.
 #include "host/sdl/sdl_host.h"
 
 #include <cstdio>
@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/console.h"
-#include "platform/host.h"
-#include "platform/platform.h"
+#include "machine/console.h"
+#include "machine/host.h"
+#include "machine/machine.h"
 #include "host/sdl/sdl_host_internal.h"
 
 namespace {
@@ -42,7 +42,7 @@ std::thread::id hostThread;
     std::fprintf(stderr, "%s\n", message.c_str());
     SDL_Quit();
     // A demo being recorded ends here too.
-    std::exit(platformEnd(1));
+    std::exit(machineEnd(1));
 }
 
 // SDL falls back to drivers that show nothing when there is no display;
@@ -153,7 +153,7 @@ bool sdlOnMainThread() { return std::this_thread::get_id() == hostThread; }
 void sdlHostStart(const WindowRequest* request) {
     hostThread = std::this_thread::get_id();
     sdlCatchSignals();
-    platformReset();
+    machineReset();
     std::string message;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (!startSdl()) stopWithoutWindow(sdlNoWindowMessage());
@@ -192,7 +192,7 @@ void hostWaitEventsFor(int milliseconds) { waitForEventsUpTo(milliseconds < 0 ? 
 void hostPresent() {
     drainEvents();
     sdlEndOnSignal();
-    if (console.kind == ScreenKind::Graphics) sdlPaceFrame();
+    if (machine.console.kind == ScreenKind::Graphics) sdlPaceFrame();
     sdlPresentNow();
     pollsSincePicture = 0;
 }
@@ -209,10 +209,10 @@ int hostTimeOfDayCentiseconds() {
 }
 
 void hostExit(int status) {
-    status = platformEnd(status);
+    status = machineEnd(status);
     sdlSaveSettings();
     // The last text screen stays readable in the terminal that started us.
-    if (console.kind == ScreenKind::Text) {
+    if (machine.console.kind == ScreenKind::Text) {
         std::string text = textScreenUtf8();
         std::fwrite(text.data(), 1, text.size(), stdout);
     }

@@ -1,9 +1,9 @@
 // Starting the SDL2 window host. The game itself only sees host.h.
 #pragma once
 
-#include "host/sdl/command_line.h"
+#include "options/command_line.h"
 
-// Called by main before runGame: platform state as at program start, the
+// Called by main before runGame: machine state as at program start, the
 // glyphs, SDL, the window showing the empty 80 x 25 screen, the stick.
 // Without a display it ends the program with a message and status 1.
 // The game's main passes what its command line asks of the window: the

@@ -1,15 +1,15 @@
 // The parts of the SDL2 window host, shared between its files only. Nothing
-// above the platform includes this file: the game never sees SDL.
+// above the machine includes this file: the game never sees SDL.
 #pragma once
 #include <SDL.h>
 
 #include <string>
 #include <vector>
 
-#include "host/sdl/settings_file.h"
-#include "host/sdl/window_start.h"
-#include "platform/picture_changes.h"
-#include "platform/picture_scale.h"
+#include "options/settings_file.h"
+#include "options/window_start.h"
+#include "display/picture_changes.h"
+#include "display/picture_scale.h"
 
 struct SDL_SysWMinfo;
 

@@ -2,9 +2,10 @@
 #include <string>
 
 #include "host/common/input_mapping.h"
-#include "platform/console.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
+#include "machine/machine.h"
+#include "machine/console.h"
+#include "machine/host.h"
+#include "machine/keyboard.h"
 #include "host/sdl/sdl_host_internal.h"
 
 namespace {

@@ -2,7 +2,8 @@
 #include <algorithm>
 
 #include "host/common/input_mapping.h"
-#include "platform/joystick.h"
+#include "machine/machine.h"
+#include "machine/joystick.h"
 #include "host/sdl/sdl_host_internal.h"
 
 namespace {
@@ -65,7 +66,7 @@ void takeCurrentReadings() {
         joystickSetButton(buttonB, SDL_GameControllerGetButton(sdl.pad, SDL_CONTROLLER_BUTTON_B));
         return;
     }
-    int reading[2] = {joystick.axes[0], joystick.axes[1]};
+    int reading[2] = {machine.joystick.axes[0], machine.joystick.axes[1]};
     for (int axis = 0; axis < 2 && axis < SDL_JoystickNumAxes(sdl.stick); ++axis)
         reading[axis] = stickAxisReading(SDL_JoystickGetAxis(sdl.stick, axis));
     glideTo(reading[0], reading[1]);
@@ -158,13 +159,13 @@ void sdlReadSticks() {
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickUpdate();
 }
 
-bool sdlStickWatched() { return inUse() && joystick.asked; }
+bool sdlStickWatched() { return inUse() && machine.joystick.asked; }
 
 void sdlGlideStick() {
     if (!glide.active) return;
     bool caughtUp = true;
     for (int axis = 0; axis < 2; ++axis) {
-        int now = joystick.axes[axis];
+        int now = machine.joystick.axes[axis];
         int next = now + std::clamp(glide.target[axis] - now, -glideStep, glideStep);
         joystickSetAxis(axis, next);
         caughtUp = caughtUp && next == glide.target[axis];

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "host/sdl/sdl_host_internal.h"
-#include "platform/host.h"
+#include "machine/host.h"
 
 namespace {
 

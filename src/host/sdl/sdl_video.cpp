@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console.h"
+#include "machine/console.h"
 #include "host/sdl/sdl_host_internal.h"
 
 namespace {
@@ -52,15 +52,15 @@ bool graphicsHardwarePresent() {
 }
 
 bool cursorPhaseOn() {
-    return console.lineInputActive && (SDL_GetTicks() / blinkHalfPeriod) % 2 == 0;
+    return machine.console.lineInputActive && (SDL_GetTicks() / blinkHalfPeriod) % 2 == 0;
 }
 
 // What the window shows from now on, for the polls to tell a change.
 void recordPresented(bool cursor) {
-    sdl.presentedVersion = console.version;
+    sdl.presentedVersion = machine.console.version;
     sdl.presentedCursor = cursor;
-    sdl.presentedCursorRow = console.cursorRow;
-    sdl.presentedCursorColumn = console.cursorColumn;
+    sdl.presentedCursorRow = machine.console.cursorRow;
+    sdl.presentedCursorColumn = machine.console.cursorColumn;
 }
 
 }  // namespace
@@ -137,9 +137,9 @@ void sdlPresentNow() {
 }
 
 void sdlPresentIfChanged() {
-    bool cursorMoved = console.lineInputActive && (sdl.presentedCursorRow != console.cursorRow ||
-                                                   sdl.presentedCursorColumn != console.cursorColumn);
-    bool changed = sdl.presentedVersion != console.version;
+    bool cursorMoved = machine.console.lineInputActive && (sdl.presentedCursorRow != machine.console.cursorRow ||
+                                                   sdl.presentedCursorColumn != machine.console.cursorColumn);
+    bool changed = sdl.presentedVersion != machine.console.version;
     if (!changed && !sdl.mustRedraw && sdl.presentedCursor == cursorPhaseOn() && !cursorMoved)
         return;
     // A loop that redraws on every poll runs at the display's pace, as it
@@ -172,6 +172,6 @@ void sdlPaceFrame() {
 }
 
 Uint32 sdlMillisecondsToNextBlink(Uint32 fallback) {
-    if (!console.lineInputActive) return fallback;
+    if (!machine.console.lineInputActive) return fallback;
     return blinkHalfPeriod - SDL_GetTicks() % blinkHalfPeriod;
 }

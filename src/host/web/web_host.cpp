@@ -10,9 +10,9 @@
 #include <emscripten.h>
 
 #include "host/web/web_host.h"
-#include "platform/console.h"
-#include "platform/host.h"
-#include "platform/platform.h"
+#include "machine/console.h"
+#include "machine/host.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ EM_ASYNC_JS(void, webEnd, (int status), { await Module.page.end(status); });
 // --- start ---
 
 void webHostStart() {
-    platformReset();
+    machineReset();
     webShowScreen();
 }
 
@@ -86,7 +86,7 @@ void hostWaitEventsFor(int milliseconds) {
 // A page flip: at most one picture per animation frame, so that the walk
 // runs at the display's pace and every picture is seen.
 void hostPresent() {
-    if (console.kind == ScreenKind::Graphics && webPictureWaiting()) {
+    if (machine.console.kind == ScreenKind::Graphics && webPictureWaiting()) {
         pollsSinceYield = 0;
         webAwaitAnimationFrame();
     }
@@ -100,7 +100,7 @@ int hostTimeOfDayCentiseconds() {
 }
 
 void hostExit(int status) {
-    status = platformEnd(status);
+    status = machineEnd(status);
     webShowScreen();
     webEnd(status);
     // Not reached: the page starts a new game as a new instance.

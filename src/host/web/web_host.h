@@ -1,5 +1,5 @@
 // The browser host: the page's canvas, keyboard, gamepad and clock behind
-// the platform core. Its parts share this file only; nothing above the
+// the machine. Its parts share this file only; nothing above the
 // platform includes it.
 #pragma once
 

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "host/common/input_mapping.h"
-#include "platform/joystick.h"
-#include "platform/keyboard.h"
+#include "machine/machine.h"
+#include "machine/joystick.h"
+#include "machine/keyboard.h"
 
 namespace {
 

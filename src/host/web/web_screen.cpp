@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "host/web/web_host.h"
-#include "platform/console.h"
-#include "platform/picture.h"
-#include "platform/picture_changes.h"
+#include "machine/console.h"
+#include "display/picture.h"
+#include "display/picture_changes.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void showCursor() {
     DotRect underline = cursorUnderline();
     if (underline == screen.shownCursor) return;
     screen.shownCursor = underline;
-    int colour = underline.width > 0 ? static_cast<int>(paletteRgb[console.color & 15]) : 0;
+    int colour = underline.width > 0 ? static_cast<int>(paletteRgb[machine.console.color & 15]) : 0;
     webPutCursor(underline.x, underline.y, underline.width, underline.height, colour);
 }
 
@@ -90,10 +90,10 @@ __attribute__((noinline)) void webShowScreen() {
         corners[4 * i + 3] = area.height;
     }
     webPutPicture(screen.rgba.data(), screen.width, screen.height, corners, count);
-    screen.shownVersion = console.version;
+    screen.shownVersion = machine.console.version;
     showCursor();
 }
 
 bool webScreenChanged() {
-    return screen.shownVersion != console.version || cursorUnderline() != screen.shownCursor;
+    return screen.shownVersion != machine.console.version || cursorUnderline() != screen.shownCursor;
 }

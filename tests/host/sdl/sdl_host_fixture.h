@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/host.h"
-#include "platform/platform.h"
+#include "machine/host.h"
+#include "machine/machine.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_host_internal.h"
 

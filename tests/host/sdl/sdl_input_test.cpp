@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "host/common/input_mapping.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/host.h"
+#include "machine/machine.h"
+#include "machine/console.h"
+#include "machine/keyboard.h"
+#include "machine/host.h"
 #include "sdl_host_fixture.h"
 
 namespace {

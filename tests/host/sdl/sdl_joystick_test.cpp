@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/common/input_mapping.h"
-#include "platform/host.h"
-#include "platform/joystick.h"
+#include "machine/host.h"
+#include "machine/joystick.h"
 #include "sdl_host_fixture.h"
 
 namespace {
@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         startTestHost();
         ASSERT_TRUE(SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER));
-        joystick = JoystickState{};
+        machine.joystick = JoystickState{};
     }
     void TearDown() override { unplugAllVirtualSticks(); }
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "machine/machine.h"
+#include "machine/keyboard.h"
 #include "sdl_host_fixture.h"
 
 namespace {

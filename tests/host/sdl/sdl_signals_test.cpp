@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/host.h"
+#include "machine/host.h"
 #include "sdl_host_fixture.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "controls/joystick_steering.h"
 #include "controls/keyboard_controls.h"
 #include "maze/maze_grid.h"
-#include "platform/graphics.h"
-#include "platform/host.h"
-#include "platform/joystick.h"
+#include "machine/graphics.h"
+#include "machine/host.h"
+#include "machine/joystick.h"
 #include "sdl_host_fixture.h"
 #include "view/view.h"
 
@@ -109,8 +109,8 @@ void calibratedInTheCorridor(VirtualPad& pad) {
 TEST(SdlSteering, CalibrationThenSteeringThroughTheRealStickPath) {
     VirtualPad pad;
     ASSERT_NO_FATAL_FAILURE(calibratedInTheCorridor(pad));
-    EXPECT_EQ(graphics.activePage, 0);
-    EXPECT_EQ(graphics.visiblePage, 0);
+    EXPECT_EQ(machine.graphics.activePage, 0);
+    EXPECT_EQ(machine.graphics.visiblePage, 0);
 
     // Stick pushed fully forward: the camera walks down the corridor
     // (+y at heading 90). The stick's centre reads 127, half a count off the

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "machine/console.h"
+#include "machine/graphics.h"
 #include "sdl_host_fixture.h"
 
 namespace {
@@ -16,7 +16,7 @@ class SdlVideo : public ::testing::Test {
 protected:
     void SetUp() override {
         startTestHost();
-        platformReset();
+        machineReset();
     }
     void TearDown() override { resize(640, 480); }
 
@@ -68,7 +68,7 @@ protected:
         setTextMode(80, 25);
         for (int row = 1; row < 24; ++row) printText("Breite n? " + std::to_string(row), true);
         printText("H\x94he m? ", false);
-        console.lineInputActive = true;
+        machine.console.lineInputActive = true;
     }
 };
 

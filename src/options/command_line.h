@@ -1,0 +1,30 @@
+// The game's command line: what the player asks of the window before it
+// opens. Read without SDL, so that tests and fuzzers call it directly.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "options/command_options.h"
+
+// What the command line asks of the window; it wins over the saved
+// settings for this run.
+struct WindowRequest {
+    std::optional<bool> fullscreen;  // --fullscreen or --window, the last one given
+    int scale = 0;                   // --scale N: a window of N x 640 x 480; 0 when not given
+};
+
+// What the command line asks of a demo: one of --record, --play and
+// --timedemo with its file, or a plain game.
+struct DemoRequest {
+    enum class Kind { Plain, Record, Play, Timedemo } kind = Kind::Plain;
+    std::string file;
+};
+
+struct CommandLine {
+    EarlyExit early;  // --help, --version or a wrong option: leave before any window
+    WindowRequest window;
+    DemoRequest demo;
+};
+
+// Called by main before the host starts.
+CommandLine parseCommandLine(int argc, const char* const* argv);

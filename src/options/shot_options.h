@@ -1,0 +1,20 @@
+// irrgarten-shot's command line, read without running anything, so that
+// tests and fuzzers call it directly.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "options/command_options.h"
+
+struct ShotOptions {
+    EarlyExit early;  // --help, --version or a wrong option: leave before playing
+    double clock = 0;                  // seconds since midnight
+    std::vector<std::string> answers;  // the four dialogue lines
+    std::vector<std::string> keys;     // key texts, in the order typed
+    std::string out;                   // the folder of the pictures
+    std::string record;                // write the scripted game's demo here
+    std::string demo, timedemo;        // play this demo instead, or time it
+};
+
+// Called by irrgarten-shot's main.
+ShotOptions parseShotOptions(int argc, const char* const* argv);

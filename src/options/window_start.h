@@ -1,0 +1,31 @@
+// How the window starts and what of it is remembered: the command line,
+// the saved settings and the screen's size weighed against each other.
+// Plain functions without SDL, called by the window host.
+#pragma once
+#include <string>
+
+#include "options/command_line.h"
+#include "options/settings_file.h"
+
+// The desktop's usable area in screen coordinates; 0 x 0 when unknown.
+struct ScreenArea {
+    int width = 0, height = 0;
+};
+
+struct WindowStart {
+    bool fullscreen = false;
+    int width = 0, height = 0;  // the window's size when not fullscreen
+    std::string note;           // for standard error: the window was made smaller
+};
+
+// Called by the host's start: the command line wins over the saved
+// settings, and the window fits the screen.
+WindowStart chooseWindowStart(const WindowRequest& request, const WindowSettings& saved, ScreenArea usable);
+
+// Called at the end: the settings to remember. Only what changed while the
+// game ran (the player toggled fullscreen, resized the window) replaces
+// what was saved, so that an option given for one run is not remembered
+// as the player's choice, nor is a size the window manager adjusted on
+// its own at the start.
+WindowSettings settingsToSave(const WindowSettings& saved, const WindowSettings& atStart,
+                              const WindowSettings& atEnd);

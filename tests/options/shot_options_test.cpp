@@ -1,0 +1,132 @@
+// irrgarten-shot's command line: what a good one asks for, and every way
+// of getting one wrong, which ends the recorder before it plays.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "options/shot_options.h"
+#include "machine/keyboard.h"
+
+namespace {
+
+ShotOptions parse(std::vector<std::string> words) {
+    words.insert(words.begin(), "irrgarten-shot");
+    std::vector<const char*> argv;
+    for (const std::string& word : words) argv.push_back(word.c_str());
+    argv.push_back(nullptr);
+    return parseShotOptions(static_cast<int>(words.size()), argv.data());
+}
+
+const std::vector<std::string> needed = {"--clock", "45296.07", "--answers", "19,12,0.6,T", "--out", "shots"};
+
+std::vector<std::string> withNeeded(std::vector<std::string> words) {
+    words.insert(words.begin(), needed.begin(), needed.end());
+    return words;
+}
+
+TEST(ShotOptions, AGoodCommandLineSaysWhatToPlay) {
+    ShotOptions options = parse(withNeeded({"--keys", "space up*3 E ctrl-left esc"}));
+    ASSERT_FALSE(options.early.leave) << options.early.err;
+    EXPECT_EQ(options.clock, 45296.07);
+    EXPECT_EQ(options.answers, (std::vector<std::string>{"19", "12", "0.6", "T"}));
+    std::string up = extendedKey(scan::up);
+    EXPECT_EQ(options.keys, (std::vector<std::string>{" ", up, up, up, "E", extendedKey(scan::ctrlLeft), "\x1b"}));
+    EXPECT_EQ(options.out, "shots");
+    // The = form, and a value given twice: the last one counts.
+    options = parse({"--clock=0", "--answers=1,1,1,t", "--out=a", "--out", "b", "--clock", "86399.99"});
+    ASSERT_FALSE(options.early.leave) << options.early.err;
+    EXPECT_EQ(options.clock, 86399.99);
+    EXPECT_EQ(options.out, "b");
+    EXPECT_TRUE(options.keys.empty());
+}
+
+TEST(ShotOptions, ADemoIsRecordedOrPlayedOrTimed) {
+    ShotOptions options = parse(withNeeded({"--record", "game.demo"}));
+    ASSERT_FALSE(options.early.leave) << options.early.err;
+    EXPECT_EQ(options.record, "game.demo");
+    options = parse({"--demo", "game.demo", "--out", "shots"});
+    ASSERT_FALSE(options.early.leave) << options.early.err;
+    EXPECT_EQ(options.demo, "game.demo");
+    EXPECT_EQ(options.out, "shots");
+    options = parse({"--timedemo=game.demo"});
+    ASSERT_FALSE(options.early.leave) << options.early.err;
+    EXPECT_EQ(options.timedemo, "game.demo");
+}
+
+TEST(ShotOptions, HelpAndVersionLeaveWithStatusZero) {
+    for (const char* word : {"--help", "-h"}) {
+        ShotOptions options = parse({word});
+        EXPECT_TRUE(options.early.leave);
+        EXPECT_EQ(options.early.status, 0);
+        EXPECT_EQ(options.early.out.rfind("usage: irrgarten-shot --clock SECONDS", 0), 0u);
+        for (const char* part : {"--answers N,M,P,T", "--keys", "--out DIR", "--record FILE", "--demo FILE",
+                                 "--timedemo FILE", "ctrl-left", "NAME*K", "Exit status"})
+            EXPECT_NE(options.early.out.find(part), std::string::npos) << part;
+        EXPECT_TRUE(options.early.err.empty());
+    }
+    for (const char* word : {"--version", "-V"}) {
+        ShotOptions options = parse({word});
+        EXPECT_TRUE(options.early.leave);
+        EXPECT_EQ(options.early.status, 0);
+        EXPECT_EQ(options.early.out, std::string("irrgarten-shot ") + IRRGARTEN_VERSION + "\n");
+    }
+}
+
+struct Wrong {
+    std::vector<std::string> words;
+    std::string said;
+};
+
+TEST(ShotOptions, AWrongOptionOrValueLeavesWithStatusTwoNamingIt) {
+    const std::string tooMany = "up*100000 " + [] {
+        std::string more;
+        for (int i = 0; i < 20; ++i) more += "down*100000 ";
+        return more;
+    }();
+    const Wrong cases[] = {
+        {{}, "--clock, --answers and --out are needed"},
+        {{"--clock", "1", "--answers", "1,1,1,t"}, "--clock, --answers and --out are needed"},
+        {withNeeded({"--bogus"}), "unknown option '--bogus'"},
+        {withNeeded({"-k"}), "unknown option '-k'"},
+        {withNeeded({"shots"}), "unexpected argument 'shots'"},
+        {withNeeded({"--keys"}), "option '--keys' needs a value \"KEY ...\""},
+        {{"--clock"}, "option '--clock' needs a value SECONDS"},
+        {withNeeded({"--clock", "86400"}), "bad --clock '86400': seconds from 0 to below 86400"},
+        {withNeeded({"--clock", "-1"}), "bad --clock '-1': seconds from 0 to below 86400"},
+        {withNeeded({"--clock", "nan"}), "bad --clock 'nan': seconds from 0 to below 86400"},
+        {withNeeded({"--clock", "12:00"}), "bad --clock '12:00': seconds from 0 to below 86400"},
+        {withNeeded({"--answers", "1,2,3"}), "--answers needs four answers N,M,P,T"},
+        {withNeeded({"--answers", "1,2,3,4,5"}), "--answers needs four answers N,M,P,T"},
+        {withNeeded({"--out", ""}), "--out needs a folder"},
+        {withNeeded({"--keys", "up jump"}), "unknown key name 'jump'"},
+        {withNeeded({"--keys", "up*0"}), "bad repeat count in 'up*0': K is a whole number from 1 to 100000"},
+        {withNeeded({"--keys", "up*100001"}), "bad repeat count in 'up*100001': K is a whole number from 1 to 100000"},
+        {withNeeded({"--keys", "up*2x"}), "bad repeat count in 'up*2x': K is a whole number from 1 to 100000"},
+        {withNeeded({"--keys", tooMany}), "more than 2000000 keys"},
+        {withNeeded({"--help=1"}), "option '--help' takes no value"},
+        {{"--version", "--clock", "x"}, "bad --clock 'x': seconds from 0 to below 86400"},
+        {{"--demo", "a.demo"}, "--demo needs --out"},
+        {{"--timedemo", "a.demo", "--out", "shots"}, "--timedemo writes no pictures: no --out"},
+        {{"--demo", "a.demo", "--timedemo", "b.demo"},
+         "--demo or --timedemo plays a demo alone, without --clock, --answers, --keys or --record"},
+        {withNeeded({"--demo", "a.demo"}),
+         "--demo or --timedemo plays a demo alone, without --clock, --answers, --keys or --record"},
+        {{"--timedemo", "a.demo", "--keys", "up"},
+         "--demo or --timedemo plays a demo alone, without --clock, --answers, --keys or --record"},
+        {withNeeded({"--record"}), "option '--record' needs a value FILE"},
+    };
+    for (const Wrong& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words).substr(0, 200));
+        ShotOptions options = parse(c.words);
+        EXPECT_TRUE(options.early.leave);
+        EXPECT_EQ(options.early.status, 2);
+        EXPECT_TRUE(options.early.out.empty());
+        EXPECT_EQ(options.early.err,
+                  "irrgarten-shot: " + c.said +
+                      "\nusage: irrgarten-shot --clock SECONDS --answers N,M,P,T [--keys \"space E up*5 ...\"] "
+                      "[--record FILE] --out DIR  (irrgarten-shot --help tells more)\n");
+    }
+}
+
+}  // namespace
