@@ -7,6 +7,7 @@
 #include "controls/keyboard_controls.h"
 #include "map/maze_map.h"
 #include "maze/build_maze.h"
+#include "maze/maze_grid.h"
 #include "view/view.h"
 
 namespace {
@@ -33,6 +34,20 @@ void walk() {
 }
 
 }  // namespace
+
+void gameReset() {
+    settings = GameSettings{};
+    maze = MazeGrid{};
+    pathStack = PathStack{};
+    camera = Camera{};
+    cameraCell = CameraCell{};
+    viewConstants = ViewConstants{};
+    frameState = FrameState{};
+    lastKey.clear();
+    joystickCalibration = JoystickCalibration{};
+    frameTimer = FrameTimer{};
+    frameTime = 0;
+}
 
 int runGame() {
     runSetupDialogue();
