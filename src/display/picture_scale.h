@@ -1,6 +1,8 @@
-// The picture enlarged to a window: crisp at every size. Every host scales
-// by this one rule, so that a window shows the same picture whichever way
-// it is drawn.
+// The picture enlarged to a window: crisp at every size. The window host
+// scales by this one rule on both its ways of drawing (the processor's and
+// the renderer's), so that a window shows the same picture whichever way it
+// is drawn; the browser's page hands the picture at its own size to the
+// canvas, and the scripted host keeps it at that size.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 // The current screen into the page's canvas: the same pictures as the
-// window's, drawn by the core's picture code straight into the canvas's
+// window's, drawn by the display's picture code straight into the canvas's
 // RGBA bytes, and only the parts that changed since the last showing put
 // into the canvas.
 //
