@@ -7,18 +7,12 @@
 #pragma once
 #include <cstdint>
 
+#include "display/palette_bytes.h"
+
 // Called by the picture code for each band it draws: the rows band * 8 ..
 // band * 8 + 7 of page (screenWidth columns of screenHeight bytes) into
 // rows, 8 rows of screenWidth colour numbers.
 void turnBand(const uint8_t* page, int band, uint8_t* rows);
-
-// The palette's 16 colours, and split into their four bytes for the
-// lookup.
-struct PaletteBytes {
-    uint32_t colours[16];
-    alignas(16) uint8_t channels[4][16];
-};
-void splitPalette(const uint32_t palette[16], PaletteBytes& bytes);
 
 // Called by the picture code: count colour numbers (only their low four
 // bits count) to the colours of palette.

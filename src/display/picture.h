@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/page_rows.h"
+#include "display/palette_bytes.h"
 #include "machine/palette.h"
 
 struct Picture {
