@@ -179,7 +179,13 @@ std::string readLine() {
         // Keys without a character code do nothing while a line is typed.
         if (key.size() != 1) continue;
         char c = key[0];
-        if (c == keyBreak) breakProgram();
+        if (c == keyBreak) {
+            // The stop never comes back, so nothing of this frame is ever
+            // destroyed: the line gives back its storage first, since the
+            // browser runs the next program in the same memory.
+            line = TypedLine{};
+            breakProgram();
+        }
         if (c == keyEnter) break;
         if (c == keyBackspace) {
             if (!line.text.empty()) eraseLastCharacter(line);

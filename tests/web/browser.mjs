@@ -54,10 +54,6 @@ function freezeClock(centiseconds) {
   globalThis.Date = FrozenDate;
 }
 
-// A new page with the game loaded and waiting for its first answer.
-// options: clock (seconds after midnight, frozen), width, height (of the
-// window), before (a function run in the page before its scripts, with
-// beforeArgument).
 // Run in the page before its scripts: a gamepad that the test holds
 // (window.testPad), shown by navigator.getGamepads as a browser does once a
 // pad was plugged in and a button pressed; window.plugTestPad() tells the
@@ -73,6 +69,23 @@ export function fakeGamepad() {
   window.plugTestPad = () => window.dispatchEvent(new Event('gamepadconnected'));
 }
 
+// Run in the page before its scripts: counts the WebAssembly instances the
+// page makes (window.instances).
+export function countInstances() {
+  window.instances = 0;
+  for (const name of ['instantiate', 'instantiateStreaming']) {
+    const make = WebAssembly[name];
+    WebAssembly[name] = function (...args) {
+      window.instances++;
+      return make.apply(this, args);
+    };
+  }
+}
+
+// A new page with the game loaded and waiting for its first answer.
+// options: clock (seconds after midnight, frozen), width, height (of the
+// window), before (a function run in the page before its scripts, with
+// beforeArgument).
 export async function openGame(session, options = {}) {
   const page = await session.browser.newPage();
   await page.setViewport({ width: options.width || 960, height: options.height || 744 });

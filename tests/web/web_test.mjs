@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  canvasPicture, differingPixels, fakeGamepad, openGame, pressKey, settle, shotScreens, startBrowser,
+  canvasPicture, countInstances, differingPixels, fakeGamepad, openGame, pressKey, settle, shotScreens, startBrowser,
   typeAndSettle,
 } from './browser.mjs';
 import { routeKeys } from './route.mjs';
@@ -17,8 +17,8 @@ before(async () => { session = await startBrowser(); });
 after(async () => { if (session) await session.close(); });
 
 // Plays the steps in the page, each one the input that irrgarten-shot
-// types at one wait: a line of the dialogue (its characters, then Enter)
-// or one key. After each step the canvas must show the shot's next
+// types at one wait: a line of the dialogue (its characters, then Enter),
+// one key, or keys typed at one prompt. After each step the canvas must show the shot's next
 // screen. The shot also records the sky and ground alone before the first
 // frame, which the page never shows on its own: a step may pass over one
 // recorded screen, never more, and the last screens must agree.
@@ -26,7 +26,7 @@ async function playAlongside(page, steps, screens) {
   let shown = 0;  // screens[0] is the first prompt
   assert.equal(differingPixels(await canvasPicture(page), screens[0].picture), 0, 'the first prompt');
   for (const [index, step] of steps.entries()) {
-    const keys = step.line !== undefined ? [...Array.from(step.line), 'enter'] : [step.key];
+    const keys = step.keys || (step.line !== undefined ? [...Array.from(step.line), 'enter'] : [step.key]);
     const what = `step ${index + 1} (${JSON.stringify(step)})`;
     await typeAndSettle(page, keys.map((key) => (key === 'ö' ? { key: 'ö', code: 'Semicolon', text: 'ö' } : key)))
       .catch((error) => assert.fail(`${what}: the game did not wait again (${error.message})`));
@@ -40,6 +40,33 @@ async function playAlongside(page, steps, screens) {
 }
 
 const asShotKey = (key) => (key === 'ö' ? 0x94 : key);
+
+// A new game from a key or a click, once the last one has ended; back when
+// it waits at its first prompt.
+async function startNewGame(page, how) {
+  const waits = await page.evaluate(() => window.irrgarten.waits);
+  if (how === 'click') await page.mouse.click(300, 200);
+  else await pressKey(page, 'x');
+  await settle(page, waits);
+}
+
+// Where the page shows the line-input cursor.
+const cursorBox = (page) => page.$eval('#cursor', (cursor) =>
+  ['display', 'left', 'top', 'width', 'height', 'background'].map((property) => cursor.style[property]));
+
+// A small maze walked from the entrance to the exit, where the program
+// ends by itself: the steps (the dialogue's answers, then the keys) and the
+// shot's screens of them.
+function walkToTheExit() {
+  const answers = ['6', '4', '.5', 't'];
+  const map = shotScreens(clock, answers.join(','), ['space'])
+    .find((screen) => screen.text && screen.text.startsWith('┌'));
+  const keys = ['space', ...routeKeys(map.text)];
+  return {
+    steps: [...answers.map((line) => ({ line })), ...keys.map((key) => ({ key }))],
+    screens: shotScreens(clock, answers.join(','), keys),
+  };
+}
 
 test('the dialogue with a wrong answer, the small map, the entrance message, a turn, a walk to the exit and the congratulation', async () => {
   const answers = ['abc', '6', '4', '.5'];
@@ -109,6 +136,81 @@ test('Ctrl+C in the dialogue ends with *Break* and the new-game line', async () 
   await page.mouse.click(300, 200);
   await settle(page, waits);
   assert.equal(differingPixels(await canvasPicture(page), screens[0].picture), 0, 'a fresh first prompt');
+  await page.close();
+});
+
+// The ways a game ends, each followed by a new game in the same page: the
+// steps, the shot's screens of them, the key that leaves a stopped
+// program, and the exit status.
+const endings = [
+  { name: 'the walk to the exit', game: walkToTheExit, exitStatus: 0 },
+  {
+    name: 'Esc in the walk',
+    game: () => ({
+      steps: [...['5', '3', '.9', 't'].map((line) => ({ line })), { key: 'space' }, { key: 'up' }, { key: 'esc' }],
+      screens: shotScreens(clock, '5,3,.9,t', ['space', 'up', 'esc']),
+    }),
+    exitStatus: 0,
+  },
+  {
+    name: 'Ctrl+C in the dialogue',
+    game: () => ({ steps: [{ line: '7' }, { keys: ['5', 'ctrl-c'] }], screens: shotScreens(clock, '7,5\x03,x,x', []) }),
+    keyAfterStop: 'x',
+    exitStatus: 1,
+  },
+];
+
+for (const ending of endings) {
+  test(`after ${ending.name}, a new game runs in the same instance and plays as the shot does`, async () => {
+    const first = ending.game();
+    const again = walkToTheExit();
+    assert.match(again.screens.at(-1).text, /Gratuliere!/);
+    const page = await openGame(session, { clock, before: countInstances });
+    const firstCursor = await cursorBox(page);
+    assert.equal(firstCursor[0], 'block', 'the first prompt shows the cursor');
+    const firstStack = await page.evaluate(() => window.irrgarten.stackInUse);
+    await playAlongside(page, first.steps, first.screens);
+    if (ending.keyAfterStop) await pressKey(page, ending.keyAfterStop);
+    await page.waitForFunction(() => window.irrgarten.state === 'ended');
+    assert.equal(await page.evaluate(() => window.irrgarten.exitStatus), ending.exitStatus);
+
+    await startNewGame(page, 'key');
+    assert.deepEqual(await cursorBox(page), firstCursor, 'the cursor at the first prompt');
+    assert.equal(await page.$eval('#line', (line) => line.textContent), '');
+    await playAlongside(page, again.steps, again.screens);
+    await page.waitForFunction(() => window.irrgarten.state === 'ended');
+    assert.equal(await page.evaluate(() => window.irrgarten.exitStatus), 0);
+    assert.equal(await page.evaluate(() => window.instances), 1, 'one instance for both games');
+    assert.equal(await page.evaluate(() => window.irrgarten.stackInUse), firstStack, 'the stack as at the first game');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+}
+
+test('Ctrl+C in the dialogue again and again: every new game in the same instance, and no memory lost', async () => {
+  const screens = shotScreens(clock, '12\x03,x,x,x', []);
+  assert.match(screens.at(-1).text, /\*Break\*/);
+  const page = await openGame(session, { clock, before: countInstances });
+  const memory = [];
+  for (let game = 1; game <= 6; ++game) {
+    assert.equal(differingPixels(await canvasPicture(page), screens[0].picture), 0, `game ${game}: the first prompt`);
+    memory.push(await page.evaluate(() => [window.irrgarten.stackInUse, window.irrgarten.heapInUse]));
+    await typeAndSettle(page, ['1', '2', 'ctrl-c']);
+    assert.equal(differingPixels(await canvasPicture(page), screens.at(-1).picture), 0, `game ${game}: *Break*`);
+    await pressKey(page, 'x');
+    await page.waitForFunction(() => window.irrgarten.state === 'ended');
+    assert.equal(await page.evaluate(() => window.irrgarten.exitStatus), 1);
+    await startNewGame(page, game % 2 ? 'click' : 'key');
+  }
+  assert.equal(await page.evaluate(() => window.instances), 1, 'one instance for all games');
+  // The stack is as deep at every start however deep the last game
+  // stopped; the heap, once the first game has drawn its screens, stays
+  // as it was.
+  memory.push(await page.evaluate(() => [window.irrgarten.stackInUse, window.irrgarten.heapInUse]));
+  assert.ok(memory[0][0] > 0 && memory[1][1] > 0, JSON.stringify(memory));
+  for (const [stack, heap] of memory.slice(1))
+    assert.deepEqual([stack, heap], [memory[0][0], memory[1][1]], JSON.stringify(memory));
+  assert.deepEqual(page.problems, []);
   await page.close();
 });
 

@@ -14,13 +14,18 @@
 
   // What the tests and the curious can read: the game's state ('loading',
   // 'running', 'waiting' for input, 'ended'), how often it waited, how many
-  // pictures went into the canvas, and when (performance.now()) the first
-  // prompt waited and the last picture went in.
-  const status = { state: 'loading', waits: 0, pictures: 0, exitStatus: null, firstPromptAt: null, lastPictureAt: null };
+  // pictures went into the canvas, when (performance.now()) the first
+  // prompt waited and the last picture went in, and the instance's memory
+  // in use (bytes of its stack and of its heap) as the game started.
+  const status = {
+    state: 'loading', waits: 0, pictures: 0, exitStatus: null, firstPromptAt: null, lastPictureAt: null,
+    stackInUse: null, heapInUse: null,
+  };
   window.irrgarten = status;
 
   let game = null;          // the running game's module
-  let compiled = null;      // its compiled WebAssembly, kept for a new game
+  let compiled = null;      // its compiled WebAssembly, kept for a new instance
+  let nextGame = null;      // starts a new game in the ended game's instance
   let wakeGame = null;      // resolves the game's wait for input
   let pictureWaiting = false;
 
@@ -63,6 +68,11 @@
   // --- what the game calls ---
 
   const page = {
+    // A game starts, with this much of the instance's memory in use.
+    gameStarts(stackInUse, heapInUse) {
+      status.stackInUse = stackInUse;
+      status.heapInUse = heapInUse;
+    },
     // The picture's bytes, and the rectangles of it (x, y, width, height
     // in dots, four numbers each) that changed since the last one.
     showPicture(bytes, width, height, areas) {
@@ -112,10 +122,17 @@
       return new Promise((resolve) => { wakeGame = resolve; });
     },
     // The program is over: the last screen stays, the line below offers a
-    // new game. The promise never resolves; the old game is dropped.
+    // new game. The promise resolves when the player asks for one, which
+    // the instance then runs from its first moment.
     end(exitStatus) {
+      const instance = game;
       finish(exitStatus, 'Ende.');
-      return new Promise(() => {});
+      return new Promise((resolve) => {
+        nextGame = () => {
+          game = instance;
+          resolve();
+        };
+      });
     },
   };
 
@@ -134,13 +151,15 @@
     cursor.style.display = 'none';
     wakeGame = null;
     game = null;
+    nextGame = null;
     line.textContent = `${words} Eine Taste oder ein Klick beginnt ein neues Spiel.`;
   }
 
   // --- starting ---
 
-  // The compiled program is kept, so that a new game is a fresh instance
-  // of it at once, with nothing fetched again.
+  // A new game runs in the instance of the last one. The compiled program
+  // is kept all the same: after an error or a failed load, a fresh
+  // instance of it starts at once, with nothing fetched again.
   // A server that does not call the file application/wasm still serves it:
   // it is then compiled once it has arrived whole.
   function compile() {
@@ -159,12 +178,17 @@
   }
 
   function start() {
-    status.state = 'loading';
     status.exitStatus = null;
     line.textContent = '';
+    canvas.focus();
+    if (nextGame) {
+      status.state = 'running';
+      nextGame();
+      return;
+    }
+    status.state = 'loading';
     const onAbort = (what) => finish(1, `Fehler: ${what}.`);
     createIrrgarten({ page, instantiateWasm, onAbort }).then((module) => { game = module; }, onAbort);
-    canvas.focus();
   }
 
   // --- keyboard ---

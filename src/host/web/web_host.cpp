@@ -1,6 +1,7 @@
 // The browser host's side of the host boundary: waits that give the page
 // back to the browser, frames paced by the browser's animation frames, the
-// page's clock, and an end that leaves the last screen on view.
+// page's clock, and an end that leaves the last screen on view until the
+// next game runs in the same instance.
 //
 // The game is one sequential program, the page is driven by events. The
 // build turns every blocking wait below into a return to the browser that
@@ -8,6 +9,11 @@
 // gamepad has pushed something into the core, a page flip when the browser
 // starts its next animation frame.
 #include <emscripten.h>
+#include <emscripten/stack.h>
+
+#include <malloc.h>
+
+#include <cstdint>
 
 #include "host/web/web_host.h"
 #include "machine/console.h"
@@ -47,15 +53,46 @@ EM_JS(int, webTimeOfDay, (), {
            Math.floor(now.getMilliseconds() / 10);
 });
 
-// The program is over: the page offers a new game, and this instance is
-// never resumed.
-EM_ASYNC_JS(void, webEnd, (int status), { await Module.page.end(status); });
+// The program is over: the page shows its end, and once the player asks
+// for a new game, that one runs in this same instance. This wait never
+// resolves: the old program is dropped, never resumed.
+//
+// That is safe because nothing of the old program is left but Asyncify's
+// record of it: every one of its frames, from the call into the instance
+// (main, or webNewGame) down to here, however deep a Break stopped it, has
+// been unwound into the buffer of this wait, and the page runs with no
+// compiled code under it. The unwinding leaves the stack pointer where the
+// deepest frame began; so the buffer is freed and the stack pointer put
+// back at the top of the stack, and the new program is a call into the
+// instance of its own, from which Asyncify rewinds its waits as it does
+// the first program's from main. Heap blocks that the dropped frames owned
+// would be lost with them: the game's own end leaves none on the stack,
+// and the line input lets go of its line before a Break. So neither the
+// stack nor the heap grows from game to game, which the browser tests
+// check.
+EM_ASYNC_JS(void, webEnd, (int status, uintptr_t stackTop), {
+    await Module.page.end(status);
+    _free(Asyncify.currData);
+    Asyncify.currData = null;
+    stackRestore(stackTop);
+    _webNewGame();
+    await new Promise(() => {});
+});
+
+// The instance's memory in use as a game starts, in bytes, which the page
+// keeps for its tests: the same from game to game, however the last one
+// ended.
+EM_JS(void, webGameStarts, (int stackInUse, int heapInUse), { Module.page.gameStarts(stackInUse, heapInUse); });
 
 // --- start ---
 
 void webHostStart() {
     machineReset();
+    pollsSinceYield = 0;
+    webForgetCursor();
     webShowScreen();
+    auto stackInUse = static_cast<int>(emscripten_stack_get_base() - emscripten_stack_get_current());
+    webGameStarts(stackInUse, static_cast<int>(mallinfo().uordblks));
 }
 
 // --- the host boundary ---
@@ -102,7 +139,7 @@ int hostTimeOfDayCentiseconds() {
 void hostExit(int status) {
     status = machineEnd(status);
     webShowScreen();
-    webEnd(status);
-    // Not reached: the page starts a new game as a new instance.
+    webEnd(status, emscripten_stack_get_base());
+    // Not reached: the next program starts afresh at the top of the stack.
     __builtin_trap();
 }

@@ -5,8 +5,8 @@
 
 // --- web_host.cpp ---
 
-// Called by main before the game starts: the platform as at program start,
-// and the empty first screen on the canvas.
+// Called before each game starts, after the game's own reset: the platform
+// as at program start, and the empty first screen on the canvas.
 void webHostStart();
 
 // --- web_screen.cpp ---
@@ -16,3 +16,6 @@ void webHostStart();
 void webShowScreen();
 // Whether the screen changed since it was last shown.
 bool webScreenChanged();
+// Called as a game starts: the page took the last game's cursor away with
+// its end.
+void webForgetCursor();

@@ -97,3 +97,5 @@ __attribute__((noinline)) void webShowScreen() {
 bool webScreenChanged() {
     return screen.shownVersion != machine.console.version || cursorUnderline() != screen.shownCursor;
 }
+
+void webForgetCursor() { screen.shownCursor = DotRect{}; }
