@@ -4,7 +4,7 @@
 #include <bit>
 #include <vector>
 
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "machine/clock_random.h"
 
 // --- path lengths between cells of the tree ---
@@ -19,19 +19,19 @@
 
 namespace {
 
-struct VisitOrder {
-    std::vector<int16_t> visitOf;          // per cell: its place in the order
-    std::vector<std::vector<int16_t>> shallowest;  // [k][t]: least depth of places t .. t + 2^k - 1
-};
-VisitOrder order;
-
-int cellIndex(int x, int y) { return (y - 1) * maze.n + (x - 1); }
+int cellIndex(int x, int y) { return (y - 1) * world.maze.n + (x - 1); }
 
 // Level 0 of shallowest is the depth at each single place.
-int depthOf(int cell) { return order.shallowest[0][order.visitOf[cell]]; }
+int depthOf(int cell) {
+    const VisitOrder& order = world.visitOrder;
+    return order.shallowest[0][order.visitOf[cell]];
+}
 
 // cellMark holds the depth of each cell reached, -1 before.
 void floodFrom(int rx, int ry) {
+    MazeGrid& maze = world.maze;
+    PathStack& pathStack = world.pathStack;
+    VisitOrder& order = world.visitOrder;
     maze.cellMark(rx, ry) = 0;
     pathStack.stackCount = 0;
     pushPathCell(rx, ry);
@@ -54,6 +54,8 @@ void floodFrom(int rx, int ry) {
 }
 
 void orderCells() {
+    MazeGrid& maze = world.maze;
+    VisitOrder& order = world.visitOrder;
     int cells = maze.n * maze.m;
     order.visitOf.assign(cells, 0);
     order.shallowest.resize(static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(cells))));
@@ -70,6 +72,7 @@ void orderCells() {
 
 int pathLength(int a, int b) {
     if (a == b) return 0;
+    const VisitOrder& order = world.visitOrder;
     int first = std::min(order.visitOf[a], order.visitOf[b]) + 1;
     int last = std::max(order.visitOf[a], order.visitOf[b]);
     int k = std::bit_width(static_cast<unsigned>(last - first + 1)) - 1;
@@ -86,6 +89,7 @@ int pathLength(int a, int b) {
 // chance 1/t, so each longest pair is equally likely. A pair shorter than
 // the best draws nothing.
 void chooseEntranceAndExit() {
+    MazeGrid& maze = world.maze;
     orderCells();
     int best = -1;
     int ties = 0;
@@ -106,6 +110,7 @@ void chooseEntranceAndExit() {
 }
 
 void openEntranceAndExit() {
+    MazeGrid& maze = world.maze;
     maze.hWall(maze.entranceColumn, 0) = wallOpen;
     maze.hWall(maze.exitColumn, maze.m) = wallOpen;
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "machine/graphics.h"
 #include "view/view.h"
 
@@ -137,16 +137,19 @@ int roundToInt(float value) {
 }  // namespace
 
 void castColumn(int c) {
+    const Camera& camera = view.camera;
+    const CameraCell& k = view.cameraCell;
+    const MazeGrid& maze = world.maze;
     const float x = camera.x, y = camera.y;
     float t = columnStep * static_cast<float>(c) - leftmostOffset;
-    float q = (t * t + 1.0f) * viewConstants.projectionSquare;
+    float q = (t * t + 1.0f) * viewConstants::projectionSquare;
     float dx = camera.cosHeading - t * camera.sinHeading;
     float dy = t * camera.cosHeading + camera.sinHeading;
 
-    int16_t ix = cameraCell.cellX, iy = cameraCell.cellY;
-    bool fx = cameraCell.inStripX, fy = cameraCell.inStripY;
-    Crossings columns = firstCrossing(dx, dy, cameraCell.cellX, fx, x, y, 5, 2);
-    Crossings rows = firstCrossing(dy, dx, cameraCell.cellY, fy, y, x, 4, 3);
+    int16_t ix = k.cellX, iy = k.cellY;
+    bool fx = k.inStripX, fy = k.inStripY;
+    Crossings columns = firstCrossing(dx, dy, k.cellX, fx, x, y, 5, 2);
+    Crossings rows = firstCrossing(dy, dx, k.cellY, fy, y, x, 4, 3);
 
     int clip = screenHeight;
     int16_t wallColor = nothingStopped;
@@ -181,6 +184,6 @@ void castColumn(int c) {
         }
     }
     if (wallColor == nothingStopped) return;
-    int top = horizonRow - roundToInt(h * viewConstants.wallTopFactor);
+    int top = horizonRow - roundToInt(h * viewConstants::wallTopFactor);
     if (top < clip) drawLine(c, top, c, clip - 1, wallColor);
 }

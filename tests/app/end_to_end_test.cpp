@@ -6,8 +6,7 @@
 
 #include "app/arrow_player.h"
 #include "app/game_flow.h"
-#include "maze/game_settings.h"
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "machine/machine.h"
 #include "machine/console.h"
 #include "host/headless/headless_host.h"
@@ -51,7 +50,7 @@ TEST(EndToEnd, WalkingTheArrowsToTheExitEndsWithTheCongratulation) {
         expectEndScreen(headlessRun([] { return runGame(); }),
                         "Gratuliere! :-) Sie haben den Ausgang gefunden\n");
         EXPECT_EQ(cursorRow(), 2);
-        EXPECT_GE(camera.y, static_cast<float>(settings.m));
+        EXPECT_GE(view.camera.y, static_cast<float>(world.settings.m));
     }
 }
 

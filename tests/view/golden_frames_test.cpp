@@ -77,7 +77,7 @@ void frameAt(float x, float y, float headingDegrees, const std::string& message 
     mazeFromPicture(goldenMaze, 2, 4);
     setUpView();
     placeCamera(x, y, headingDegrees);
-    frameState.pendingMessage = message;
+    view.frameState.pendingMessage = message;
     drawFrame();
 }
 
