@@ -12,8 +12,8 @@
 namespace {
 
 constexpr int drawingPages = 4;     // pages 0..3 take the frames in turn
-constexpr int skyColor = 9;
-constexpr int groundColor = 6;
+constexpr int skyColor = 9;         // light blue in the PC's palette
+constexpr int groundColor = 6;      // brown
 constexpr int messageRow = 2;
 constexpr int messageCentreColumn = 21;
 
@@ -74,7 +74,7 @@ void finishFrame() {
     if (!f.pendingMessage.empty()) {
         int length = static_cast<int>(f.pendingMessage.size());
         locate(messageRow, messageCentreColumn - length / 2);
-        f.messageShade = 14;
+        f.messageShade = messageColor;
         drawMessage(f.pendingMessage, f.messageShade);
         f.pendingMessage.clear();
     }

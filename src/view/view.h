@@ -20,10 +20,12 @@ struct CameraCell {
 constexpr int backgroundPage = 4;
 constexpr int horizonRow = 80;
 
+constexpr int16_t messageColor = 14;  // yellow in the PC's palette
+
 struct FrameState {
     int drawPage = 0;            // 0..3
     std::string pendingMessage;  // drawn over the next frame, then emptied
-    int16_t messageShade = 14;
+    int16_t messageShade = messageColor;
 };
 
 // Everything the view holds between two frames, in one record. A program
