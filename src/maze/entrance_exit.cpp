@@ -19,7 +19,9 @@
 
 namespace {
 
-int cellIndex(int x, int y) { return (y - 1) * world.maze.n + (x - 1); }
+// Row after row from 0, so that every cell has one place in the arrays of
+// the order.
+int cellNumber(int x, int y) { return (y - 1) * world.maze.n + (x - 1); }
 
 // Level 0 of shallowest is the depth at each single place.
 int depthOf(int cell) {
@@ -41,7 +43,7 @@ void floodFrom(int rx, int ry) {
         int cx = pathStack.x[pathStack.stackCount];
         int cy = pathStack.y[pathStack.stackCount];
         int depth = maze.cellMark(cx, cy);
-        order.visitOf[cellIndex(cx, cy)] = static_cast<int16_t>(visits);
+        order.visitOf[cellNumber(cx, cy)] = static_cast<int16_t>(visits);
         order.shallowest[0][visits++] = static_cast<int16_t>(depth);
         for (int d = 0; d < 4; ++d) {
             int nx = cx + directionTable[d].dx;
@@ -95,7 +97,7 @@ void chooseEntranceAndExit() {
     int ties = 0;
     for (int i = 1; i <= maze.n; ++i)
         for (int j = 1; j <= maze.n; ++j) {
-            int length = pathLength(cellIndex(i, maze.m), cellIndex(j, 1));
+            int length = pathLength(cellNumber(i, maze.m), cellNumber(j, 1));
             if (length > best) {
                 best = length;
                 ties = 0;
