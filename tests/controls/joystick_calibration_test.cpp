@@ -137,6 +137,7 @@ class Calibration : public ::testing::Test {
 protected:
     void SetUp() override {
         headlessReset();
+        controlsReset();
         headlessSetClock(1000.0);
         headlessRun([] { setGraphicsMode(4, 4); });
     }

@@ -45,7 +45,9 @@ class Steering : public ::testing::Test {
 protected:
     void SetUp() override {
         headlessReset();
-        view.camera = Camera{};
+        worldReset();
+        viewReset();
+        controlsReset();
         view.camera.x = 5.425f;
         view.camera.y = 3.425f;
         calibrateOver0To200();

@@ -29,10 +29,14 @@ inline const std::string pageUp = extendedKey(scan::pageUp);
 inline const std::string pageDown = extendedKey(scan::pageDown);
 inline const std::string esc = "\x1b";
 
-// n x m cells, every segment present; then the two border openings and the
-// view set up as at the start of the walk (camera on the entrance cell).
+// A fresh program with n x m cells, every segment present; then the two
+// border openings and the view set up as at the start of the walk (camera
+// on the entrance cell).
 inline void buildClosedMaze(int n, int m, int entranceColumn, int exitColumn) {
     headlessReset();
+    worldReset();
+    viewReset();
+    controlsReset();
     world.settings.n = static_cast<int16_t>(n);
     world.settings.m = static_cast<int16_t>(m);
     world.settings.joystick = false;
@@ -42,8 +46,6 @@ inline void buildClosedMaze(int n, int m, int entranceColumn, int exitColumn) {
     world.maze.hWall(entranceColumn, 0) = wallOpen;
     world.maze.hWall(exitColumn, m) = wallOpen;
     setUpView();
-    view.frameState.pendingMessage.clear();
-    controls.lastKey.clear();
 }
 
 inline void openRight(int x, int y) { world.maze.vWall(x, y) = wallOpen; }  // (x, y) | (x+1, y)

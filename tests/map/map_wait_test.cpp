@@ -13,6 +13,7 @@ namespace {
 
 void startWait(bool joystickChosen) {
     headlessReset();
+    worldReset();
     world.settings.joystick = joystickChosen;
 }
 

@@ -19,6 +19,7 @@ namespace mazetest {
 // A fresh program with the clock at `clock` and the answers n, m and p.
 inline void startProgram(double clock, int n, int m, float p) {
     headlessReset();
+    worldReset();
     headlessSetClock(clock);
     world.settings.n = static_cast<int16_t>(n);
     world.settings.m = static_cast<int16_t>(m);

@@ -24,6 +24,8 @@ class FrameCycle : public ::testing::Test {
 protected:
     void SetUp() override {
         headlessReset();
+        worldReset();
+        viewReset();
         mazeFromPicture({
             "+-+-+ +-+",
             "|     | |",

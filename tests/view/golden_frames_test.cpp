@@ -74,6 +74,8 @@ void expectMatchesGolden(const std::string& name) {
 
 void frameAt(float x, float y, float headingDegrees, const std::string& message = "") {
     headlessReset();
+    worldReset();
+    viewReset();
     mazeFromPicture(goldenMaze, 2, 4);
     setUpView();
     placeCamera(x, y, headingDegrees);
@@ -83,6 +85,8 @@ void frameAt(float x, float y, float headingDegrees, const std::string& message 
 
 TEST(GoldenFrames, StartLookingDownTheCorridor) {
     headlessReset();
+    worldReset();
+    viewReset();
     mazeFromPicture(goldenMaze, 2, 4);
     setUpView();
     drawFrame();

@@ -51,10 +51,12 @@ struct Heading {
 };
 constexpr Heading towardPlusX{1, 0}, towardPlusY{0, 1}, towardMinusX{-1, 0}, towardMinusY{0, -1};
 
-// Fresh platform, the view set up, the camera placed and the first frame
-// begun: the drawing page is active with the background copied.
+// Fresh platform and view on the maze built already, the view set up, the
+// camera placed and the first frame begun: the drawing page is active with
+// the background copied.
 inline void beginFrameAt(float x, float y, Heading heading) {
     headlessReset();
+    viewReset();
     setUpView();
     view.camera.x = x;
     view.camera.y = y;
