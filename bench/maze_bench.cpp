@@ -2,25 +2,24 @@
 // grids to the openings, at three straight-ahead probabilities.
 #include <benchmark/benchmark.h>
 
-#include "maze/game_settings.h"
 #include "maze/build_maze.h"
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "host/headless/headless_host.h"
 
 namespace {
 
 void BM_BuildLargestMaze(benchmark::State& state) {
     headlessReset();
-    settings.n = 39;
-    settings.m = 24;
-    settings.p = static_cast<float>(state.range(0)) / 100.0f;
+    world.settings.n = 39;
+    world.settings.m = 24;
+    world.settings.p = static_cast<float>(state.range(0)) / 100.0f;
     int centiseconds = 0;
     for (auto _ : state) {
         // A fresh clock value each time, so every run carves another maze.
         centiseconds = (centiseconds + 104729) % 8640000;
         headless.centiseconds = centiseconds;
         buildMaze();
-        benchmark::DoNotOptimize(maze.hWall.values.data());
+        benchmark::DoNotOptimize(world.maze.hWall.values.data());
         benchmark::ClobberMemory();
     }
 }

@@ -57,7 +57,7 @@ int main() {
     for (const Scene& scene : scenes) {
         machineReset();
         scene.build();
-        sceneCamera = camera;
+        sceneCamera = view.camera;
         double turning = microsecondsPer(turningFrame);
         // The same view again: the host finds nothing to put into the canvas.
         viewtest::placeCamera(sceneCamera.x, sceneCamera.y, sceneCamera.heading);

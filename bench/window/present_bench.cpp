@@ -21,8 +21,7 @@
 
 #include "controls/collision.h"
 #include "controls/keyboard_controls.h"
-#include "maze/game_settings.h"
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "view/view.h"
 
 #include "machine/console.h"
@@ -149,23 +148,23 @@ BENCHMARK(BM_PresentTextScreen) WINDOW_SIZES->Unit(benchmark::kMicrosecond);
 void BM_PresentTurningFrame(benchmark::State& state) {
     int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     startHost(width, height);
-    settings.n = 10;
-    settings.m = 8;
-    settings.joystick = false;
+    world.settings.n = 10;
+    world.settings.m = 8;
+    world.settings.joystick = false;
     initMazeGrids(10, 8);
     for (int x = 1; x <= 10; ++x)
         for (int y = 1; y <= 8; ++y) {
-            if (x < 10 && (x * 7 + y * 3) % 3 != 0) maze.vWall(x, y) = wallOpen;
-            if (y < 8 && (x + y) % 2 == 0) maze.hWall(x, y) = wallOpen;
+            if (x < 10 && (x * 7 + y * 3) % 3 != 0) world.maze.vWall(x, y) = wallOpen;
+            if (y < 8 && (x + y) % 2 == 0) world.maze.hWall(x, y) = wallOpen;
         }
-    maze.entranceColumn = maze.exitColumn = 3;
+    world.maze.entranceColumn = world.maze.exitColumn = 3;
     setUpView();
     for (int frame = 0; frame < 2; ++frame) {
-        camera.x = 2.5f;
-        camera.y = 1.5f;
-        camera.heading = 90.0f + 3.0f * static_cast<float>(frame);
-        camera.cosHeading = std::cos(camera.heading * viewConstants.degreesToRadians);
-        camera.sinHeading = std::sin(camera.heading * viewConstants.degreesToRadians);
+        view.camera.x = 2.5f;
+        view.camera.y = 1.5f;
+        view.camera.heading = 90.0f + 3.0f * static_cast<float>(frame);
+        view.camera.cosHeading = std::cos(view.camera.heading * viewConstants::degreesToRadians);
+        view.camera.sinHeading = std::sin(view.camera.heading * viewConstants::degreesToRadians);
         drawFrame();
         copyPage(machine.graphics.visiblePage, 6 + frame);
     }
@@ -255,12 +254,12 @@ void pushRightArrow() {
 
 void keyboardWalk() {
     startHost(1280, 960);
-    settings.n = 5;
-    settings.m = 5;
-    settings.joystick = false;
+    world.settings.n = 5;
+    world.settings.m = 5;
+    world.settings.joystick = false;
     initMazeGrids(5, 5);
-    maze.entranceColumn = 3;
-    maze.exitColumn = 3;
+    world.maze.entranceColumn = 3;
+    world.maze.exitColumn = 3;
     setUpView();
     drawFrame();
 }

@@ -1,29 +1,29 @@
 #include "app/game_flow.h"
 
-#include "maze/game_settings.h"
 #include "controls/collision.h"
+#include "controls/controls_state.h"
 #include "controls/joystick_calibration.h"
 #include "controls/joystick_steering.h"
 #include "controls/keyboard_controls.h"
 #include "map/maze_map.h"
 #include "maze/build_maze.h"
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "view/view.h"
 
 namespace {
 
 void showMap() {
     drawMazeMap();
-    if (settings.joystick) warmUpJoystick();
+    if (world.settings.joystick) warmUpJoystick();
     waitForKeyOrButton();
 }
 
 void walk() {
     setUpView();
-    if (settings.joystick) calibrateJoystick();
+    if (world.settings.joystick) calibrateJoystick();
     for (;;) {
         drawFrame();
-        if (settings.joystick)
+        if (world.settings.joystick)
             joystickControlStep();
         else
             keyboardControlStep();
@@ -36,17 +36,9 @@ void walk() {
 }  // namespace
 
 void gameReset() {
-    settings = GameSettings{};
-    maze = MazeGrid{};
-    pathStack = PathStack{};
-    camera = Camera{};
-    cameraCell = CameraCell{};
-    viewConstants = ViewConstants{};
-    frameState = FrameState{};
-    lastKey.clear();
-    joystickCalibration = JoystickCalibration{};
-    frameTimer = FrameTimer{};
-    frameTime = 0;
+    worldReset();
+    viewReset();
+    controlsReset();
 }
 
 int runGame() {

@@ -1,7 +1,7 @@
 // The program's main line.
 #pragma once
 
-// Called by runGame: the four questions, filling settings.
+// Called by runGame: the four questions, filling world.settings.
 void runSetupDialogue();
 
 // Called by the browser before a new game and by the tests between games,

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "app/game_flow.h"
-#include "maze/game_settings.h"
+#include "maze/world.h"
 #include "machine/line_input.h"
 
 namespace {
@@ -36,8 +36,8 @@ bool askJoystick(const char* prompt) {
 }  // namespace
 
 void runSetupDialogue() {
-    settings.n = askInteger("Breite n", 1, 39);
-    settings.m = askInteger("H\x94" "he m", 1, 24);
-    settings.p = askProbability("Wahrscheinlichkeit, geradeaus weiterfahren");
-    settings.joystick = askJoystick("Steuerung mit Tastatur oder Joystick? (J/T)");
+    world.settings.n = askInteger("Breite n", 1, 39);
+    world.settings.m = askInteger("H\x94" "he m", 1, 24);
+    world.settings.p = askProbability("Wahrscheinlichkeit, geradeaus weiterfahren");
+    world.settings.joystick = askJoystick("Steuerung mit Tastatur oder Joystick? (J/T)");
 }

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "maze/game_settings.h"
-#include "controls/keyboard_controls.h"
-#include "maze/maze_grid.h"
+#include "controls/controls_state.h"
+#include "maze/world.h"
 #include "machine/console.h"
 #include "view/view.h"
 
@@ -18,7 +17,7 @@ constexpr char congratulation[] = "Gratuliere! :-) Sie haben den Ausgang gefunde
 constexpr char escape[] = "\x1b";
 
 // Out through the exit: beyond the bottom border.
-bool pastTheExit() { return camera.y >= static_cast<float>(settings.m); }
+bool pastTheExit() { return view.camera.y >= static_cast<float>(world.settings.m); }
 
 // A segment the grids do not hold counts as present. In a sane frame-start
 // cell this never decides anything; it keeps a stray position from reading
@@ -32,14 +31,16 @@ bool present(const Grid& grid, int x, int y) {
 // In row 0 (inside the entrance opening) the posts at both sides of the
 // opening hold x whatever the walls; vWall has no row 0 to ask.
 void clampX() {
-    const CameraCell& k = cameraCell;
+    const CameraCell& k = view.cameraCell;
+    const Grid& vWall = world.maze.vWall;
+    float& x = view.camera.x;
     const float cell = static_cast<float>(k.cellX);
-    const float dx = cell - camera.x;
+    const float dx = cell - x;
     const bool posts = k.cellY == 0 || k.inStripY;
-    if (dx > viewConstants.wallClearanceFar) {
-        if (posts || present(maze.vWall, k.cellX - 1, k.cellY)) camera.x = cell - viewConstants.wallClearanceFar;
-    } else if (dx < viewConstants.wallClearanceNear) {
-        if (posts || present(maze.vWall, k.cellX, k.cellY)) camera.x = cell - viewConstants.wallClearanceNear;
+    if (dx > viewConstants::wallClearanceFar) {
+        if (posts || present(vWall, k.cellX - 1, k.cellY)) x = cell - viewConstants::wallClearanceFar;
+    } else if (dx < viewConstants::wallClearanceNear) {
+        if (posts || present(vWall, k.cellX, k.cellY)) x = cell - viewConstants::wallClearanceNear;
     }
 }
 
@@ -51,23 +52,25 @@ void clampX() {
 // the walk would end through a wall. There the border holds the step as a
 // present segment would.
 bool intoTheBorderBesideAnOpening() {
-    const bool outside = camera.y < 0.0f || pastTheExit();
-    return outside && std::floor(camera.x) + 1.0f != static_cast<float>(cameraCell.cellX);
+    const bool outside = view.camera.y < 0.0f || pastTheExit();
+    return outside && std::floor(view.camera.x) + 1.0f != static_cast<float>(view.cameraCell.cellX);
 }
 
 // The low side of row 0 would be hWall row -1: skipped, since wherever it
 // could hold the camera (y below -0.85) the entrance rule resets y anyway.
 void clampY() {
-    const CameraCell& k = cameraCell;
+    const CameraCell& k = view.cameraCell;
+    const Grid& hWall = world.maze.hWall;
+    float& y = view.camera.y;
     const float cell = static_cast<float>(k.cellY);
-    const float dy = cell - camera.y;
+    const float dy = cell - y;
     const bool border = intoTheBorderBesideAnOpening();
-    if (dy > viewConstants.wallClearanceFar) {
-        if (k.cellY > 0 && (k.inStripX || border || present(maze.hWall, k.cellX, k.cellY - 1)))
-            camera.y = cell - viewConstants.wallClearanceFar;
-    } else if (dy < viewConstants.wallClearanceNear) {
-        if (k.inStripX || border || present(maze.hWall, k.cellX, k.cellY))
-            camera.y = cell - viewConstants.wallClearanceNear;
+    if (dy > viewConstants::wallClearanceFar) {
+        if (k.cellY > 0 && (k.inStripX || border || present(hWall, k.cellX, k.cellY - 1)))
+            y = cell - viewConstants::wallClearanceFar;
+    } else if (dy < viewConstants::wallClearanceNear) {
+        if (k.inStripX || border || present(hWall, k.cellX, k.cellY))
+            y = cell - viewConstants::wallClearanceNear;
     }
 }
 
@@ -96,7 +99,7 @@ constexpr float longMove = cellInterior;
 constexpr float pieceLength = 0.125f;
 
 // No move needs to be longer than the maze is wide or high.
-float mazeReach() { return static_cast<float>(std::max(maze.n, maze.m) + 1); }
+float mazeReach() { return static_cast<float>(std::max(world.maze.n, world.maze.m) + 1); }
 
 void boundMove(float& dx, float& dy) {
     if (std::isnan(dx)) dx = 0.0f;
@@ -125,9 +128,10 @@ float pointAt(const AxisPath& path, float d, int i, int pieces) {
     return path.anchor + d * (static_cast<float>(i - path.from) / static_cast<float>(pieces));
 }
 
-bool leftTheMaze() { return camera.y <= entranceLimit || pastTheExit(); }
+bool leftTheMaze() { return view.camera.y <= entranceLimit || pastTheExit(); }
 
 void moveInPieces(float dx, float dy) {
+    Camera& camera = view.camera;
     boundMove(dx, dy);
     const float longest = std::max(std::fabs(dx), std::fabs(dy));
     const int pieces = static_cast<int>(std::ceil(longest / pieceLength));
@@ -160,6 +164,7 @@ float boundedStep(float stepSize) { return std::min(stepSize, mazeReach()); }
 
 void moveCamera(float dx, float dy) {
     if (std::fabs(dx) < longMove && std::fabs(dy) < longMove) {
+        Camera& camera = view.camera;
         camera.x = camera.x + dx;
         camera.y = camera.y + dy;
         return;
@@ -175,11 +180,12 @@ void clampToWalls() {
 }
 
 bool testEntranceAndExit() {
+    Camera& camera = view.camera;
     if (camera.y <= entranceLimit) {
-        frameState.pendingMessage = entranceMessage;
+        view.frameState.pendingMessage = entranceMessage;
         camera.y = entranceReset;
     }
-    return lastKey == escape || pastTheExit();
+    return controls.lastKey == escape || pastTheExit();
 }
 
 // After Esc inside the maze the screen stays empty.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "controls/controls_state.h"
 #include "controls/joystick_steering.h"
 #include "machine/console.h"
 #include "machine/graphics.h"
@@ -61,7 +62,7 @@ struct CursorCorner {
 // The range one count either side of the readings, so that the scales are
 // always defined.
 void restartRange(int rawX, int rawY) {
-    JoystickCalibration& c = joystickCalibration;
+    JoystickCalibration& c = controls.joystickCalibration;
     c.refX = static_cast<int16_t>(rawX);
     c.refY = static_cast<int16_t>(rawY);
     c.minX = static_cast<int16_t>(rawX - 1);
@@ -71,7 +72,7 @@ void restartRange(int rawX, int rawY) {
 }
 
 void widenRange(int16_t x, int16_t y) {
-    JoystickCalibration& c = joystickCalibration;
+    JoystickCalibration& c = controls.joystickCalibration;
     if (x < c.minX) c.minX = x;
     if (x > c.maxX) c.maxX = x;
     if (y < c.minY) c.minY = y;
@@ -80,7 +81,7 @@ void widenRange(int16_t x, int16_t y) {
 
 // Deflection -1 at the minimum, +1 at the maximum of each axis.
 void updateScales() {
-    JoystickCalibration& c = joystickCalibration;
+    JoystickCalibration& c = controls.joystickCalibration;
     c.scaleX = 2.0f / static_cast<float>(c.maxX - c.minX);
     c.offsetX = static_cast<float>(c.minX + c.maxX) * c.scaleX / 2.0f;
     c.scaleY = 2.0f / static_cast<float>(c.maxY - c.minY);
@@ -104,7 +105,7 @@ void moveCursor(const PixelBlock& cursorSprite, CursorCorner& shown, CursorCorne
 
 // One pass: read, unwrap, widen, show. True when B was pressed.
 bool measurePass(const PixelBlock& cursorSprite, CursorCorner& shown) {
-    JoystickCalibration& c = joystickCalibration;
+    JoystickCalibration& c = controls.joystickCalibration;
     int rawX = joystickAxis(0);
     int rawY = joystickAxis(1);
     if (joystickButton(stickQuery::aHeld)) restartRange(rawX, rawY);
@@ -134,7 +135,7 @@ void measureRange(const PixelBlock& cursorSprite) {
 // The stick is still followed, so that steering goes on unwrapping from
 // where it stands when B comes up.
 void waitForReleaseOfB() {
-    JoystickCalibration& c = joystickCalibration;
+    JoystickCalibration& c = controls.joystickCalibration;
     while (joystickButton(stickQuery::bHeld)) {
         int rawX = joystickAxis(0);
         int rawY = joystickAxis(1);

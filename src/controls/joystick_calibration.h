@@ -1,13 +1,7 @@
 #pragma once
 #include <cstdint>
 
-struct JoystickCalibration {
-    int16_t refX = 0, refY = 0;
-    int16_t minX = 0, maxX = 0, minY = 0, maxY = 0;
-    float scaleX = 0, scaleY = 0;
-    float offsetX = 0, offsetY = 0;
-};
-inline JoystickCalibration joystickCalibration;
+#include "controls/controls_state.h"
 
 // The stick's deflection in calibrated axes: -1 .. +1 over the measured
 // range, beyond it unlimited.
@@ -17,7 +11,7 @@ struct Deflection {
 // Called by the calibration's cursor and by the steering: the deflection of
 // the unwrapped counts x, y under the current calibration.
 inline Deflection deflectionOf(int16_t x, int16_t y) {
-    const JoystickCalibration& c = joystickCalibration;
+    const JoystickCalibration& c = controls.joystickCalibration;
     return {static_cast<float>(x) * c.scaleX - c.offsetX, static_cast<float>(y) * c.scaleY - c.offsetY};
 }
 

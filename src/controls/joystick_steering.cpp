@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "controls/collision.h"
+#include "controls/controls_state.h"
 #include "controls/joystick_calibration.h"
-#include "controls/keyboard_controls.h"
 #include "machine/clock_random.h"
 #include "machine/joystick.h"
 #include "machine/keyboard.h"
@@ -24,7 +24,7 @@ constexpr float halfDay = 43200.0f;
 // not time running backward. Before the first midnight the reading comes
 // back unchanged, so ordinary frames are timed from the clock itself.
 float continuedClock() {
-    FrameTimer& t = frameTimer;
+    FrameTimer& t = controls.frameTimer;
     float reading = clockSeconds();
     if (reading < t.lastReading - halfDay) t.dayOffset = t.dayOffset + secondsPerDay;
     t.lastReading = reading;
@@ -37,9 +37,9 @@ float continuedClock() {
 // from the newest: a clock that ticks only 18.2 times a second is spread
 // over four frames instead of alternating between nothing and a whole tick.
 void measureFrameTime() {
-    FrameTimer& t = frameTimer;
+    FrameTimer& t = controls.frameTimer;
     float now = continuedClock() - t.baseTime;
-    frameTime = (4.0f * now - t.stampSum) / 10.0f;
+    controls.frameTime = (4.0f * now - t.stampSum) / 10.0f;
     t.stampSum = t.stampSum - t.stamps[t.nextSlot] + now;
     t.stamps[t.nextSlot] = now;
     t.nextSlot = (t.nextSlot + 1) % 4;
@@ -57,7 +57,7 @@ int16_t correctTolerance(int16_t count, int16_t low, int16_t high) {
 
 // No dead zone: a stick resting a little off the middle creeps.
 Deflection readStick() {
-    JoystickCalibration& c = joystickCalibration;
+    JoystickCalibration& c = controls.joystickCalibration;
     int rawX = joystickAxis(0);
     int rawY = joystickAxis(1);
     int16_t x = correctTolerance(unwrapAxis(rawX, c.refX), c.minX, c.maxX);
@@ -76,9 +76,9 @@ Deflection readStick() {
 // Stick away from the player walks along the heading, to the right slides
 // toward heading + 90; the heading stays.
 void slide(Deflection d, float speed) {
-    Camera& c = camera;
-    float dx = -((d.y * c.cosHeading + d.x * c.sinHeading) * frameTime * speed);
-    float dy = -((d.y * c.sinHeading - d.x * c.cosHeading) * frameTime * speed);
+    Camera& c = view.camera;
+    float dx = -((d.y * c.cosHeading + d.x * c.sinHeading) * controls.frameTime * speed);
+    float dy = -((d.y * c.sinHeading - d.x * c.cosHeading) * controls.frameTime * speed);
     moveCamera(dx, dy);
 }
 
@@ -86,13 +86,13 @@ void slide(Deflection d, float speed) {
 // direction is also what the next picture is drawn with. Kept: the heading
 // is never reduced to 0..360.
 void turnAndWalk(Deflection d, float speed, float turnRate) {
-    Camera& c = camera;
-    float turnDelta = frameTime * turnRate * d.x;
-    float halfway = (c.heading + turnDelta / 2.0f) * viewConstants.degreesToRadians;
+    Camera& c = view.camera;
+    float turnDelta = controls.frameTime * turnRate * d.x;
+    float halfway = (c.heading + turnDelta / 2.0f) * viewConstants::degreesToRadians;
     c.cosHeading = singleCos(halfway);
     c.sinHeading = singleSin(halfway);
-    float dx = -(frameTime * speed * d.y * c.cosHeading);
-    float dy = -(frameTime * speed * d.y * c.sinHeading);
+    float dx = -(controls.frameTime * speed * d.y * c.cosHeading);
+    float dy = -(controls.frameTime * speed * d.y * c.sinHeading);
     moveCamera(dx, dy);
     c.heading = c.heading + turnDelta;
 }
@@ -105,7 +105,7 @@ void turnAndWalk(Deflection d, float speed, float turnRate) {
 // as if four frames had just ended then. The 500 s only shift the stamps;
 // their differences stay.
 void startFrameTimer() {
-    FrameTimer& t = frameTimer;
+    FrameTimer& t = controls.frameTimer;
     t.lastReading = 0.0f;
     t.dayOffset = 0.0f;
     t.baseTime = continuedClock() + 500.0f;
@@ -129,5 +129,5 @@ void joystickControlStep() {
     else
         turnAndWalk(d, speed, turnRate);
     // Only Esc means anything here; it is tested after the collision.
-    lastKey = readKey();
+    controls.lastKey = readKey();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controls/collision.h"
+#include "controls/controls_state.h"
 #include "maze/maze_grid.h"
 #include "machine/keyboard.h"
 #include "machine/single_math.h"
@@ -27,7 +28,7 @@ constexpr float fullTurn = 360.0f;
 // for. An overflowed step size (endless Page Up) would make both parts
 // infinite and lose the direction; no step needs more than the maze.
 void stepAlong(float ux, float uy) {
-    const float s = boundedStep(camera.stepSize);
+    const float s = boundedStep(view.camera.stepSize);
     moveCamera(s * ux, s * uy);
 }
 
@@ -35,13 +36,13 @@ void stepAlong(float ux, float uy) {
 // the reduction of an infinite heading is not a number, which no picture
 // can be cast along. Such a turn is not made; every finite one is.
 void turnTo(float heading) {
-    if (std::isfinite(heading)) camera.heading = heading;
+    if (std::isfinite(heading)) view.camera.heading = heading;
 }
 
 // --- step sizes ---
 
 void largerSteps() {
-    Camera& c = camera;
+    Camera& c = view.camera;
     c.stepSize = c.stepSize * stepGrowth;
     c.turnStep = degreesPerStep * c.stepSize;
     if (c.turnStep > turnCap) c.turnStep = turnCap;
@@ -49,14 +50,14 @@ void largerSteps() {
 
 // Kept: no cap here, so Page Down after a capped Page Up turns faster.
 void smallerSteps() {
-    Camera& c = camera;
+    Camera& c = view.camera;
     c.stepSize = c.stepSize / stepGrowth;
     c.turnStep = degreesPerStep * c.stepSize;
 }
 
 void gridMode() {
-    camera.stepSize = gridStep;
-    camera.turnStep = gridTurn;
+    view.camera.stepSize = gridStep;
+    view.camera.turnStep = gridTurn;
     snapToGrid();
 }
 
@@ -67,7 +68,7 @@ bool isKey(const std::string& key, char scanCode) { return key == extendedKey(sc
 // The first matching entry decides; arrow and page keys count only in their
 // extended form, so a typed "H" or "s" is no command.
 void applyKey(const std::string& key) {
-    Camera& c = camera;
+    Camera& c = view.camera;
     if (isKey(key, scan::up))
         stepAlong(c.cosHeading, c.sinHeading);
     else if (isKey(key, scan::left))
@@ -89,14 +90,14 @@ void applyKey(const std::string& key) {
     else if (key == "O" || key == "o")
         snapToGrid();
     // Esc, like every other key, changes nothing here; the end test after
-    // the collision step sees it in lastKey.
+    // the collision step sees it in controls.lastKey.
 }
 
 // Also for negative headings: the result lies in [0, 360).
 void reduceHeading() {
-    Camera& c = camera;
+    Camera& c = view.camera;
     c.heading = c.heading - std::floor(c.heading / fullTurn) * fullTurn;
-    float a = c.heading * viewConstants.degreesToRadians;
+    float a = c.heading * viewConstants::degreesToRadians;
     c.cosHeading = singleCos(a);
     c.sinHeading = singleSin(a);
 }
@@ -104,7 +105,7 @@ void reduceHeading() {
 }  // namespace
 
 void snapToGrid() {
-    Camera& c = camera;
+    Camera& c = view.camera;
     c.x = std::floor(c.x + snapMargin) + cellInterior / 2.0f;
     c.y = std::floor(c.y + snapMargin) + cellInterior / 2.0f;
     c.heading = std::floor(c.heading / 90.0f + 0.5f) * 90.0f;
@@ -112,7 +113,7 @@ void snapToGrid() {
 
 // One key, one frame: keys typed meanwhile stay queued for the next frames.
 void keyboardControlStep() {
-    lastKey = waitForKey();
-    applyKey(lastKey);
+    controls.lastKey = waitForKey();
+    applyKey(controls.lastKey);
     reduceHeading();
 }

@@ -1,7 +1,4 @@
 #pragma once
-#include <string>
-// The key read in the latest frame (both control modes); tested for Esc.
-inline std::string lastKey;
 // Called by runGame once per frame in keyboard mode: waits for one key and
 // applies it to the camera.
 void keyboardControlStep();

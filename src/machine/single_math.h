@@ -12,8 +12,6 @@
 #pragma once
 #include <cmath>
 
-// Called by the view set-up (pi) and the keyboard and joystick steps (the
-// heading's cosine and sine).
+// Called by the keyboard and joystick steps: the heading's cosine and sine.
 inline float singleCos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
 inline float singleSin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
-inline float singleAtan(float x) { return static_cast<float>(std::atan(static_cast<double>(x))); }

@@ -2,9 +2,8 @@
 
 #include <string_view>
 
-#include "maze/game_settings.h"
-#include "maze/maze_grid.h"
 #include "maze/route_arrows.h"
+#include "maze/world.h"
 #include "machine/console.h"
 #include "machine/joystick.h"
 #include "machine/keyboard.h"
@@ -50,23 +49,23 @@ void drawJunctions(int n, int m) {
 void drawSegments(int n, int m) {
     for (int y = 0; y <= m; ++y)
         for (int x = 1; x <= n; ++x)
-            if (maze.hWall(x, y) == wallPresent) put(2 * y + 1, 2 * x, horizontalSegment);
+            if (world.maze.hWall(x, y) == wallPresent) put(2 * y + 1, 2 * x, horizontalSegment);
     for (int y = 1; y <= m; ++y)
         for (int x = 0; x <= n; ++x)
-            if (maze.vWall(x, y) == wallPresent) put(2 * y, 2 * x + 1, verticalSegment);
+            if (world.maze.vWall(x, y) == wallPresent) put(2 * y, 2 * x + 1, verticalSegment);
 }
 
 void drawArrows(int n, int m) {
     setColor(arrowColor);
     for (int y = 1; y <= m; ++y)
-        for (int x = 1; x <= n; ++x) put(2 * y, 2 * x, RouteArrow[maze.cellMark(x, y)]);
+        for (int x = 1; x <= n; ++x) put(2 * y, 2 * x, RouteArrow[world.maze.cellMark(x, y)]);
 }
 
 }  // namespace
 
 void drawMazeMap() {
-    int n = maze.n;
-    int m = maze.m;
+    int n = world.maze.n;
+    int m = world.maze.m;
     chooseScreen(n, m);
     clearScreen();
     drawJunctions(n, m);
@@ -91,10 +90,10 @@ void warmUpJoystick() {
 void waitForKeyOrButton() {
     for (;;) {
         bool goOn = !readKey().empty();
-        if (settings.joystick && joystickButton(stickQuery::aPressed)) goOn = true;
+        if (world.settings.joystick && joystickButton(stickQuery::aPressed)) goOn = true;
         if (goOn) break;
         waitForInput();
     }
-    if (!settings.joystick) return;
+    if (!world.settings.joystick) return;
     while (joystickButton(stickQuery::aHeld)) waitForInput();
 }

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "maze/game_settings.h"
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "machine/clock_random.h"
 
 namespace {
@@ -29,7 +28,7 @@ FreeDirections freeDirectionsOf(int cx, int cy, int preferred) {
     // Written without a jump per direction: which neighbours are free is
     // as good as random, and the carving does this at every step.
     for (int d = 0; d < 4; ++d) {
-        bool isFree = maze.cellMark(cx + directionTable[d].dx, cy + directionTable[d].dy) == 0;
+        bool isFree = world.maze.cellMark(cx + directionTable[d].dx, cy + directionTable[d].dy) == 0;
         free.list[free.count] = d;
         free.count += isFree;
         free.holdsPreferred |= isFree & (d == preferred);
@@ -41,30 +40,32 @@ void carveTowards(int cx, int cy, int d) {
     int nx = cx + directionTable[d].dx;
     int ny = cy + directionTable[d].dy;
     wallBetween(cx, cy, d) = wallOpen;
-    maze.cellMark(nx, ny) = -1;
+    world.maze.cellMark(nx, ny) = -1;
     pushPathCell(nx, ny);
 }
 
 // The former top takes the place of entry k; for the top itself this
 // changes nothing.
 void removeEntry(int k) {
-    --pathStack.stackCount;
-    pathStack.x[k] = pathStack.x[pathStack.stackCount];
-    pathStack.y[k] = pathStack.y[pathStack.stackCount];
+    PathStack& stack = world.pathStack;
+    --stack.stackCount;
+    stack.x[k] = stack.x[stack.stackCount];
+    stack.y[k] = stack.y[stack.stackCount];
 }
 
 // One carving step: either on from the top in the direction last carved,
 // or from any live entry in a fresh random direction.
 void carveStep(int& preferred) {
+    const PathStack& stack = world.pathStack;
     int k;
-    if (goesStraightOn(randomUnit(), settings.p)) {
-        k = pathStack.stackCount - 1;
+    if (goesStraightOn(randomUnit(), world.settings.p)) {
+        k = stack.stackCount - 1;
     } else {
-        k = randomIndexBelow(pathStack.stackCount);
+        k = randomIndexBelow(stack.stackCount);
         preferred = randomIndexBelow(4);
     }
-    int cx = pathStack.x[k];
-    int cy = pathStack.y[k];
+    int cx = stack.x[k];
+    int cy = stack.y[k];
     FreeDirections free = freeDirectionsOf(cx, cy, preferred);
     if (free.count > 0) {
         if (!free.holdsPreferred) preferred = free.list[randomIndexBelow(free.count)];
@@ -77,11 +78,11 @@ void carveStep(int& preferred) {
 
 void carveMaze() {
     seedRandom(clockSeconds());
-    int sx = randomIndexBelow(maze.n) + 1;
-    int sy = randomIndexBelow(maze.m) + 1;
-    pathStack.stackCount = 0;
+    int sx = randomIndexBelow(world.maze.n) + 1;
+    int sy = randomIndexBelow(world.maze.m) + 1;
+    world.pathStack.stackCount = 0;
     pushPathCell(sx, sy);
-    maze.cellMark(sx, sy) = -1;
+    world.maze.cellMark(sx, sy) = -1;
     int preferred = randomIndexBelow(4);
-    while (pathStack.stackCount != 0) carveStep(preferred);
+    while (world.pathStack.stackCount != 0) carveStep(preferred);
 }

@@ -4,7 +4,7 @@
 #include <bit>
 #include <vector>
 
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "machine/clock_random.h"
 
 // --- path lengths between cells of the tree ---
@@ -19,19 +19,21 @@
 
 namespace {
 
-struct VisitOrder {
-    std::vector<int16_t> visitOf;          // per cell: its place in the order
-    std::vector<std::vector<int16_t>> shallowest;  // [k][t]: least depth of places t .. t + 2^k - 1
-};
-VisitOrder order;
-
-int cellIndex(int x, int y) { return (y - 1) * maze.n + (x - 1); }
+// Row after row from 0, so that every cell has one place in the arrays of
+// the order.
+int cellNumber(int x, int y) { return (y - 1) * world.maze.n + (x - 1); }
 
 // Level 0 of shallowest is the depth at each single place.
-int depthOf(int cell) { return order.shallowest[0][order.visitOf[cell]]; }
+int depthOf(int cell) {
+    const VisitOrder& order = world.visitOrder;
+    return order.shallowest[0][order.visitOf[cell]];
+}
 
 // cellMark holds the depth of each cell reached, -1 before.
 void floodFrom(int rx, int ry) {
+    MazeGrid& maze = world.maze;
+    PathStack& pathStack = world.pathStack;
+    VisitOrder& order = world.visitOrder;
     maze.cellMark(rx, ry) = 0;
     pathStack.stackCount = 0;
     pushPathCell(rx, ry);
@@ -41,7 +43,7 @@ void floodFrom(int rx, int ry) {
         int cx = pathStack.x[pathStack.stackCount];
         int cy = pathStack.y[pathStack.stackCount];
         int depth = maze.cellMark(cx, cy);
-        order.visitOf[cellIndex(cx, cy)] = static_cast<int16_t>(visits);
+        order.visitOf[cellNumber(cx, cy)] = static_cast<int16_t>(visits);
         order.shallowest[0][visits++] = static_cast<int16_t>(depth);
         for (int d = 0; d < 4; ++d) {
             int nx = cx + directionTable[d].dx;
@@ -54,6 +56,8 @@ void floodFrom(int rx, int ry) {
 }
 
 void orderCells() {
+    MazeGrid& maze = world.maze;
+    VisitOrder& order = world.visitOrder;
     int cells = maze.n * maze.m;
     order.visitOf.assign(cells, 0);
     order.shallowest.resize(static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(cells))));
@@ -70,6 +74,7 @@ void orderCells() {
 
 int pathLength(int a, int b) {
     if (a == b) return 0;
+    const VisitOrder& order = world.visitOrder;
     int first = std::min(order.visitOf[a], order.visitOf[b]) + 1;
     int last = std::max(order.visitOf[a], order.visitOf[b]);
     int k = std::bit_width(static_cast<unsigned>(last - first + 1)) - 1;
@@ -86,12 +91,13 @@ int pathLength(int a, int b) {
 // chance 1/t, so each longest pair is equally likely. A pair shorter than
 // the best draws nothing.
 void chooseEntranceAndExit() {
+    MazeGrid& maze = world.maze;
     orderCells();
     int best = -1;
     int ties = 0;
     for (int i = 1; i <= maze.n; ++i)
         for (int j = 1; j <= maze.n; ++j) {
-            int length = pathLength(cellIndex(i, maze.m), cellIndex(j, 1));
+            int length = pathLength(cellNumber(i, maze.m), cellNumber(j, 1));
             if (length > best) {
                 best = length;
                 ties = 0;
@@ -106,6 +112,7 @@ void chooseEntranceAndExit() {
 }
 
 void openEntranceAndExit() {
+    MazeGrid& maze = world.maze;
     maze.hWall(maze.entranceColumn, 0) = wallOpen;
     maze.hWall(maze.exitColumn, maze.m) = wallOpen;
 }

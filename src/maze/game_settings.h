@@ -1,7 +1,7 @@
 // The four answers of the setup dialogue, written once by it, read by the
 // maze, the map, the controls and the program flow. The record sits here,
 // with the lowest of its readers, so that none of them reaches up to the
-// dialogue for it.
+// dialogue for it; the one copy is world.settings.
 #pragma once
 #include <cstdint>
 
@@ -11,4 +11,3 @@ struct GameSettings {
     float p = 0;            // straight-ahead probability of the carving, 0..1
     bool joystick = false;  // the player answered J or j
 };
-inline GameSettings settings;

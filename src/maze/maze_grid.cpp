@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "maze/world.h"
+
 // --- checked grid access ---
 
 namespace {
@@ -29,25 +31,19 @@ void resizeGrid(Grid& grid, int x0, int x1, int y0, int y1) {
 // --- the shared stack ---
 
 void pushPathCell(int x, int y) {
-    int top = pathStack.stackCount;
-    if (top < 0 || top >= static_cast<int>(pathStack.x.size())) subscriptOutOfRange("path stack", top, 0);
-    pathStack.x[top] = static_cast<int16_t>(x);
-    pathStack.y[top] = static_cast<int16_t>(y);
-    pathStack.stackCount = top + 1;
+    PathStack& stack = world.pathStack;
+    int top = stack.stackCount;
+    if (top < 0 || top >= static_cast<int>(stack.x.size())) subscriptOutOfRange("path stack", top, 0);
+    stack.x[top] = static_cast<int16_t>(x);
+    stack.y[top] = static_cast<int16_t>(y);
+    stack.stackCount = top + 1;
 }
 
 // --- set-up ---
 
 namespace {
 
-// Entry 0 is +x; each further entry is the previous one turned a quarter
-// turn to the right on the map, where y grows downward.
-void buildDirectionTable() {
-    directionTable[0] = {1, 0};
-    for (int d = 1; d < 4; ++d) directionTable[d] = {-directionTable[d - 1].dy, directionTable[d - 1].dx};
-}
-
-void fillGrids(int n, int m) {
+void fillGrids(MazeGrid& maze, int n, int m) {
     for (int x = 0; x <= n + 1; ++x) {
         maze.cellMark(x, 0) = -1;
         maze.cellMark(x, m + 1) = -1;
@@ -65,6 +61,7 @@ void fillGrids(int n, int m) {
 }  // namespace
 
 void initMazeGrids(int n, int m) {
+    MazeGrid& maze = world.maze;
     maze.n = n;
     maze.m = m;
     maze.entranceColumn = 1;
@@ -72,9 +69,9 @@ void initMazeGrids(int n, int m) {
     resizeGrid(maze.cellMark, 0, n + 1, 0, m + 1);
     resizeGrid(maze.hWall, 1, n, 0, m);
     resizeGrid(maze.vWall, 0, n, 1, m);
-    buildDirectionTable();
-    fillGrids(n, m);
-    pathStack.x.assign(n * m, 0);
-    pathStack.y.assign(n * m, 0);
-    pathStack.stackCount = 0;
+    fillGrids(maze, n, m);
+    PathStack& stack = world.pathStack;
+    stack.x.assign(n * m, 0);
+    stack.y.assign(n * m, 0);
+    stack.stackCount = 0;
 }

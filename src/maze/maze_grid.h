@@ -40,13 +40,14 @@ struct MazeGrid {
     int entranceColumn = 1;  // top row
     int exitColumn = 1;      // bottom row
 };
-inline MazeGrid maze;
 
 struct Direction {
     int dx, dy;
 };
-// 0 = +x, 1 = +y, 2 = -x, 3 = -y, always scanned in this order.
-inline Direction directionTable[4];
+// 0 = +x, 1 = +y, 2 = -x, 3 = -y, always scanned in this order: each entry
+// is the one before it turned a quarter turn to the right on the map, where
+// y grows downward.
+inline constexpr Direction directionTable[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
 
 // The stack of the carving and of the floods. Room for n x m entries, every
 // cell once: no pass puts a cell on the stack twice, and the carving of a
@@ -56,24 +57,14 @@ struct PathStack {
     std::vector<int16_t> x, y;
     int stackCount = 0;
 };
-inline PathStack pathStack;
 
 // The world geometry: cell pitch 1, floors 0.85 wide, wall strips 0.15.
 constexpr float cellInterior = 0.85f;
 constexpr float wallThickness = 0.15f;
 
 // Called by buildMaze first: every segment present, every interior cell
-// free, the border ring -1; builds the direction table.
+// free, the border ring -1, the stack empty with room for every cell.
 void initMazeGrids(int n, int m);
-
-// Called by the carving and the floods: the wall segment between cell
-// (x, y) and its neighbour in direction d (0..3).
-inline int16_t& wallBetween(int x, int y, int d) {
-    if (d == 0) return maze.vWall(x, y);
-    if (d == 1) return maze.hWall(x, y);
-    if (d == 2) return maze.vWall(x - 1, y);
-    return maze.hWall(x, y - 1);
-}
 
 // Called by the carving and the floods: puts (x, y) on top of the stack;
 // a push beyond n x m entries is a fault of the program.

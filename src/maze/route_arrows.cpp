@@ -1,18 +1,20 @@
 #include "maze/route_arrows.h"
 
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 
 // Needs the border openings still closed (see buildMaze).
 void markRouteToExit() {
+    MazeGrid& maze = world.maze;
+    PathStack& stack = world.pathStack;
     int ex = maze.exitColumn;
     int ey = maze.m;
     maze.cellMark(ex, ey) = 3;  // out of the exit cell is down, through the opening
-    pathStack.stackCount = 0;
+    stack.stackCount = 0;
     pushPathCell(ex, ey);
-    while (pathStack.stackCount != 0) {
-        --pathStack.stackCount;
-        int cx = pathStack.x[pathStack.stackCount];
-        int cy = pathStack.y[pathStack.stackCount];
+    while (stack.stackCount != 0) {
+        --stack.stackCount;
+        int cx = stack.x[stack.stackCount];
+        int cy = stack.y[stack.stackCount];
         for (int d = 0; d < 4; ++d) {
             int nx = cx + directionTable[d].dx;
             int ny = cy + directionTable[d].dy;

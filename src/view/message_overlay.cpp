@@ -3,6 +3,13 @@
 #include "machine/console.h"
 #include "machine/graphics.h"
 
+namespace {
+
+// The PC palette's white, every colour bit set.
+constexpr int16_t white = 15;
+
+}  // namespace
+
 // Plain text on the graphics screen blanks its whole cells. The letters are
 // laid over the picture instead in two puts: the picture is OR-ed into white
 // letters (white absorbs it, black lets it through), captured again, and
@@ -17,12 +24,12 @@ void drawMessage(const std::string& text, const int16_t& shade) {
     int x1 = x0 + 8 * length - 1, y1 = y0 + 7;
 
     PixelBlock buffer = getBlock(x0, y0, x1, y1);
-    setColor(15);
+    setColor(white);
     printText(text, false);
     putBlock(x0, y0, buffer, BlockOp::Or);
 
     buffer = getBlock(x0, y0, x1, y1);
-    setColor(15 - shade);
+    setColor(white - shade);
     locate(row, column);
     printText(text, false);
     putBlock(x0, y0, buffer, BlockOp::Xor);

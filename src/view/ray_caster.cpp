@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "machine/graphics.h"
 #include "view/view.h"
 
@@ -17,11 +17,21 @@ constexpr float noCrossing = 1000000.0f;  // squared, beyond any crossing in the
 constexpr float nearest = 0.0001f;        // squared distance below which a wall fills the column
 constexpr float nearHeight = 200.0f;
 constexpr int16_t nothingStopped = -1;
-constexpr int16_t postAcrossX = 8;        // post side met inside a row strip
-constexpr int16_t postAcrossY = 0;        // post side met inside a column strip
-constexpr int16_t openingColor = 15;
-constexpr int16_t evenFloorColor = 7;
-constexpr int16_t oddFloorColor = 1;
+
+// --- colours, as numbers of the PC's palette ---
+
+// A wall face takes its dark colour beside a cell of even number along the
+// wall, and the light one, eight above, beside an odd one.
+constexpr int16_t faceTowardMinusX = 5;   // magenta: met by a ray running toward +x
+constexpr int16_t faceTowardPlusX = 2;    // green: met running toward -x
+constexpr int16_t faceTowardMinusY = 4;   // red: met running toward +y
+constexpr int16_t faceTowardPlusY = 3;    // cyan: met running toward -y
+constexpr int16_t lightColorStep = 8;
+constexpr int16_t postAcrossX = 8;        // dark grey: post side met inside a row strip
+constexpr int16_t postAcrossY = 0;        // black: post side met inside a column strip
+constexpr int16_t openingColor = 15;      // white: the floor of an opening in a wall strip
+constexpr int16_t evenFloorColor = 7;     // light grey
+constexpr int16_t oddFloorColor = 1;      // blue
 
 // One axis of the walk: the sequence of crossings of column edges (or of
 // row edges) along the ray. "Along" is the crossing's coordinate on its own
@@ -117,7 +127,7 @@ WALK_STEP bool passCrossing(Crossings& a, bool& inStrip, int16_t& index, int las
 float heightAt(float q, float dist) { return dist < nearest ? nearHeight : std::sqrt(q / dist); }
 
 int16_t faceColor(int16_t base, int16_t parityIndex) {
-    return (parityIndex & 1) == 0 ? base : static_cast<int16_t>(base + 8);
+    return (parityIndex & 1) == 0 ? base : static_cast<int16_t>(base + lightColorStep);
 }
 
 int16_t floorColor(bool fx, bool fy, int16_t ix, int16_t iy) {
@@ -137,16 +147,19 @@ int roundToInt(float value) {
 }  // namespace
 
 void castColumn(int c) {
+    const Camera& camera = view.camera;
+    const CameraCell& k = view.cameraCell;
+    const MazeGrid& maze = world.maze;
     const float x = camera.x, y = camera.y;
     float t = columnStep * static_cast<float>(c) - leftmostOffset;
-    float q = (t * t + 1.0f) * viewConstants.projectionSquare;
+    float q = (t * t + 1.0f) * viewConstants::projectionSquare;
     float dx = camera.cosHeading - t * camera.sinHeading;
     float dy = t * camera.cosHeading + camera.sinHeading;
 
-    int16_t ix = cameraCell.cellX, iy = cameraCell.cellY;
-    bool fx = cameraCell.inStripX, fy = cameraCell.inStripY;
-    Crossings columns = firstCrossing(dx, dy, cameraCell.cellX, fx, x, y, 5, 2);
-    Crossings rows = firstCrossing(dy, dx, cameraCell.cellY, fy, y, x, 4, 3);
+    int16_t ix = k.cellX, iy = k.cellY;
+    bool fx = k.inStripX, fy = k.inStripY;
+    Crossings columns = firstCrossing(dx, dy, k.cellX, fx, x, y, faceTowardMinusX, faceTowardPlusX);
+    Crossings rows = firstCrossing(dy, dx, k.cellY, fy, y, x, faceTowardMinusY, faceTowardPlusY);
 
     int clip = screenHeight;
     int16_t wallColor = nothingStopped;
@@ -181,6 +194,6 @@ void castColumn(int c) {
         }
     }
     if (wallColor == nothingStopped) return;
-    int top = horizonRow - roundToInt(h * viewConstants.wallTopFactor);
+    int top = horizonRow - roundToInt(h * viewConstants::wallTopFactor);
     if (top < clip) drawLine(c, top, c, clip - 1, wallColor);
 }

@@ -10,38 +10,50 @@ struct Camera {
     float stepSize = 0.1f;    // keyboard move per key
     float turnStep = 9;       // keyboard turn per key, degrees
 };
-inline Camera camera;
 
 // Where the camera stands, recomputed at each frame start.
 struct CameraCell {
     int16_t cellX = 0, cellY = 0;
     bool inStripX = false, inStripY = false;
 };
-inline CameraCell cameraCell;
-
-struct ViewConstants {
-    float projectionSquare = 0;
-    float wallTopFactor = 0;
-    float cellInterior = 0;
-    float wallClearanceFar = 0;
-    float wallClearanceNear = 0;
-    float pi = 0;
-    float degreesToRadians = 0;
-};
-inline ViewConstants viewConstants;
 
 constexpr int backgroundPage = 4;
 constexpr int horizonRow = 80;
 
+constexpr int16_t messageColor = 14;  // yellow in the PC's palette
+
 struct FrameState {
     int drawPage = 0;            // 0..3
     std::string pendingMessage;  // drawn over the next frame, then emptied
-    int16_t messageShade = 14;
+    int16_t messageShade = messageColor;
 };
-inline FrameState frameState;
 
-// Called by runGame after the map: constants, camera at the entrance, the
-// graphics screen with the sky-and-ground page 4 active and visible.
+// Everything the view holds between two frames, in one record. A program
+// starts with viewReset's copy of it, and gameReset brings that first
+// moment back for a new game.
+struct View {
+    Camera camera;
+    CameraCell cameraCell;
+    FrameState frameState;
+};
+inline View view;
+
+// Called by gameReset, and by the tests that start a program of their own.
+void viewReset();
+
+// Values the game once computed at its start, written out to the very
+// singles it computed (the view's tests compute them again and compare).
+namespace viewConstants {
+constexpr float projectionSquare = 48.64865f * 48.64865f;
+constexpr float wallTopFactor = 0.4814814f;
+constexpr float wallClearanceFar = 0.85f;
+constexpr float wallClearanceNear = 0.3f;
+constexpr float pi = 0x1.921fb6p+1f;  // four times the arc tangent of 1
+constexpr float degreesToRadians = pi / 180.0f;
+}
+
+// Called by runGame after the map: the camera at the entrance, the graphics
+// screen with the sky-and-ground page 4 active and visible.
 void setUpView();
 // Called at the start of every frame: next drawing page, background copy,
 // CameraCell.

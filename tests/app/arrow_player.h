@@ -6,7 +6,7 @@
 
 #include "controls/keyboard_controls.h"
 #include "host/headless/headless_host.h"
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "machine/machine.h"
 #include "machine/console.h"
 #include "machine/keyboard.h"
@@ -19,11 +19,12 @@ inline int quarterOf(float heading) { return static_cast<int>(std::lround(headin
 // turns until facing it, then one step.
 inline void followArrows() {
     if (machine.console.kind != ScreenKind::Graphics || !headless.script.empty()) return;
-    if (camera.stepSize != 1.0f) {
+    if (view.camera.stepSize != 1.0f) {
         pushKey("E");
         return;
     }
-    int code = maze.cellMark(static_cast<int>(std::floor(camera.x)) + 1, static_cast<int>(std::floor(camera.y)) + 1);
+    const Camera& camera = view.camera;
+    int code = world.maze.cellMark(static_cast<int>(std::floor(camera.x)) + 1, static_cast<int>(std::floor(camera.y)) + 1);
     int towardExit = (code + 2) % 4;
     int facing = quarterOf(camera.heading);
     if (facing == towardExit)

@@ -6,8 +6,8 @@
 
 #include "app/arrow_player.h"
 #include "app/game_flow.h"
-#include "maze/game_settings.h"
-#include "maze/maze_grid.h"
+#include "fresh_program.h"
+#include "maze/world.h"
 #include "machine/machine.h"
 #include "machine/console.h"
 #include "host/headless/headless_host.h"
@@ -43,7 +43,7 @@ TEST(EndToEnd, WalkingTheArrowsToTheExitEndsWithTheCongratulation) {
     } cases[] = {{45296.07, "7", "5", "0.5"}, {3600.5, "39", "24", "0.9"}, {61.0, "1", "1", "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clock);
-        headlessReset();
+        freshProgram();
         headlessSetClock(c.clock);
         answerDialogue(c.n, c.m, c.p, "t");
         scriptKey(" ");  // leaves the map
@@ -51,12 +51,12 @@ TEST(EndToEnd, WalkingTheArrowsToTheExitEndsWithTheCongratulation) {
         expectEndScreen(headlessRun([] { return runGame(); }),
                         "Gratuliere! :-) Sie haben den Ausgang gefunden\n");
         EXPECT_EQ(cursorRow(), 2);
-        EXPECT_GE(camera.y, static_cast<float>(settings.m));
+        EXPECT_GE(view.camera.y, static_cast<float>(world.settings.m));
     }
 }
 
 TEST(EndToEnd, EscInTheMazeEndsOnAnEmptyScreen) {
-    headlessReset();
+    freshProgram();
     headlessSetClock(50000.0);
     answerDialogue("5", "4", "0.3", "T");
     scriptKey("x");  // any key leaves the map

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/game_flow.h"
-#include "maze/game_settings.h"
+#include "maze/world.h"
 #include "machine/console.h"
 #include "host/headless/headless_host.h"
 
@@ -31,10 +31,10 @@ TEST(SetupDialogue, WrongAnswersAreAskedAgainInOrder) {
                                       "-0.01", "1.5", "0,5", "1",         // probability
                                       "x", "JT", "Ja", "", " j "};        // control
     runDialogue(lines);
-    EXPECT_EQ(settings.n, 2);
-    EXPECT_EQ(settings.m, 24);
-    EXPECT_EQ(settings.p, 1.0f);
-    EXPECT_TRUE(settings.joystick);
+    EXPECT_EQ(world.settings.n, 2);
+    EXPECT_EQ(world.settings.m, 24);
+    EXPECT_EQ(world.settings.p, 1.0f);
+    EXPECT_TRUE(world.settings.joystick);
     const std::string expected[] = {
         width + "0",        width + "40",       width + "x",        "",
         "Redo from start",  width + "39.5",     width + "2.5",      height + "25",
@@ -65,10 +65,10 @@ TEST(SetupDialogue, AcceptedBoundsAndControlChoice) {
         SCOPED_TRACE(c.lines.front());
         headlessReset();
         runDialogue(c.lines);
-        EXPECT_EQ(settings.n, c.n);
-        EXPECT_EQ(settings.m, c.m);
-        EXPECT_EQ(settings.p, c.p);
-        EXPECT_EQ(settings.joystick, c.joystick);
+        EXPECT_EQ(world.settings.n, c.n);
+        EXPECT_EQ(world.settings.m, c.m);
+        EXPECT_EQ(world.settings.p, c.p);
+        EXPECT_EQ(world.settings.joystick, c.joystick);
     }
 }
 
@@ -86,7 +86,7 @@ TEST(SetupDialogue, ManyWrongAnswersScrollTheScreen) {
     std::vector<std::string> lines(30, "0");
     lines.insert(lines.end(), {"8", "9", "0.25", "J"});
     runDialogue(lines);
-    EXPECT_EQ(settings.n, 8);
+    EXPECT_EQ(world.settings.n, 8);
     // Rows 1..24 scroll; the last four prompts stand above the empty row 24.
     EXPECT_EQ(screenRowText(19), width + "0");
     EXPECT_EQ(screenRowText(20), width + "8");

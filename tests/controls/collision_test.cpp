@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "controls/controls_state.h"
 #include "controls/walk_fixture.h"
 #include "machine/console.h"
 #include "machine/graphics.h"
@@ -45,8 +46,8 @@ TEST_F(Collision, RepeatedStepsStopExactlyAtTheClearance) {
         if (c.openAhead && c.heading == 90) openBelow(2, 2);
         place(1.425f, 1.425f, c.heading);
         frames(up, 25);
-        EXPECT_EQ(camera.x, c.wantX);
-        EXPECT_EQ(camera.y, c.wantY);
+        EXPECT_EQ(view.camera.x, c.wantX);
+        EXPECT_EQ(view.camera.y, c.wantY);
     }
 }
 
@@ -78,8 +79,8 @@ TEST_F(Collision, PostsBesideAnOpening) {
         openRight(2, 3);
         place(c.x, c.y, c.heading);
         frames(up, 25);
-        EXPECT_EQ(camera.x, c.wantX);
-        EXPECT_EQ(camera.y, c.wantY);
+        EXPECT_EQ(view.camera.x, c.wantX);
+        EXPECT_EQ(view.camera.y, c.wantY);
     }
 }
 
@@ -105,13 +106,13 @@ TEST_F(Collision, DiagonalStepIntoAPostIsCorrectedNextFrame) {
         place(c.x, c.y, c.heading);
         frame(up);
         // Inside post (2, 2): [1.85, 2) x [1.85, 2).
-        EXPECT_GE(camera.x, 1.85f);
-        EXPECT_LT(camera.x, 2.0f);
-        EXPECT_GE(camera.y, 1.85f);
-        EXPECT_LT(camera.y, 2.0f);
+        EXPECT_GE(view.camera.x, 1.85f);
+        EXPECT_LT(view.camera.x, 2.0f);
+        EXPECT_GE(view.camera.y, 1.85f);
+        EXPECT_LT(view.camera.y, 2.0f);
         frame(left);
-        EXPECT_EQ(camera.x, 2.0f - 0.3f);
-        EXPECT_EQ(camera.y, 2.0f - 0.3f);
+        EXPECT_EQ(view.camera.x, 2.0f - 0.3f);
+        EXPECT_EQ(view.camera.y, 2.0f - 0.3f);
     }
 }
 
@@ -138,19 +139,19 @@ TEST_F(Collision, DiagonalStepBesideAnOpeningStaysOutOfTheBorder) {
         SetUp();
         openRight(c.openRightOf, c.row);
         place(c.x, c.y, c.heading);
-        camera.stepSize = 0.745f;  // nine Page Ups: shorter than a floor
-        const float wantX = c.x + camera.stepSize * camera.cosHeading;
+        view.camera.stepSize = 0.745f;  // nine Page Ups: shorter than a floor
+        const float wantX = c.x + view.camera.stepSize * view.camera.cosHeading;
         EXPECT_FALSE(frame(up));
-        EXPECT_EQ(camera.x, wantX);
-        EXPECT_EQ(camera.y, c.wantY);
-        EXPECT_EQ(frameState.pendingMessage, "");
+        EXPECT_EQ(view.camera.x, wantX);
+        EXPECT_EQ(view.camera.y, c.wantY);
+        EXPECT_EQ(view.frameState.pendingMessage, "");
         // Free to walk on: along the row to the far wall of the cell beside.
         const bool movedLeft = wantX < c.x;
-        place(camera.x, camera.y, movedLeft ? 180.0f : 0.0f);
-        camera.stepSize = 0.1f;
+        place(view.camera.x, view.camera.y, movedLeft ? 180.0f : 0.0f);
+        view.camera.stepSize = 0.1f;
         frames(up, 25);
         const float farWall = static_cast<float>(c.openRightOf);
-        EXPECT_EQ(camera.x, movedLeft ? farWall - 0.85f : farWall + 1.0f - 0.3f);
+        EXPECT_EQ(view.camera.x, movedLeft ? farWall - 0.85f : farWall + 1.0f - 0.3f);
     }
 }
 
@@ -170,12 +171,12 @@ TEST_F(Collision, EntranceRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
-        frameState.pendingMessage.clear();
-        lastKey = 'x';  // a character, not "x": GCC 12 warns wrongly of an overlap in that assignment
-        camera.y = c.y;
+        view.frameState.pendingMessage.clear();
+        controls.lastKey = 'x';  // a character, not "x": GCC 12 warns wrongly of an overlap in that assignment
+        view.camera.y = c.y;
         EXPECT_FALSE(testEntranceAndExit());
-        EXPECT_EQ(camera.y, c.wantY);
-        EXPECT_EQ(frameState.pendingMessage, c.message ? entranceMessage : "");
+        EXPECT_EQ(view.camera.y, c.wantY);
+        EXPECT_EQ(view.frameState.pendingMessage, c.message ? entranceMessage : "");
     }
 }
 
@@ -189,28 +190,28 @@ int yellowPixelsInRowTwo() {
 TEST_F(Collision, WalkingOutOfTheEntranceShowsTheMessageOverTheNextFrame) {
     // From the start, heading back up into the opening: 0.425, 0.325, ...
     // -0.075, then -0.175 is at or beyond -0.15.
-    camera.heading = 270;
+    view.camera.heading = 270;
     drawnFrame(left);  // turned to 261 ...
     drawnFrame(right); // ... and back, 270 with fresh cos and sin
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(drawnFrame(up));
-        EXPECT_TRUE(frameState.pendingMessage.empty());
+        EXPECT_TRUE(view.frameState.pendingMessage.empty());
     }
-    EXPECT_NEAR(camera.y, -0.075f, 1e-5);
+    EXPECT_NEAR(view.camera.y, -0.075f, 1e-5);
     EXPECT_FALSE(drawnFrame(up));
-    EXPECT_EQ(camera.y, -0.14f);
-    EXPECT_EQ(frameState.pendingMessage, entranceMessage);
+    EXPECT_EQ(view.camera.y, -0.14f);
+    EXPECT_EQ(view.frameState.pendingMessage, entranceMessage);
 
     // Pressing on: the message again, drawn over each next frame.
     EXPECT_FALSE(drawnFrame(up));
     EXPECT_GT(yellowPixelsInRowTwo(), 0);
-    EXPECT_EQ(camera.y, -0.14f);
-    EXPECT_EQ(frameState.pendingMessage, entranceMessage);
+    EXPECT_EQ(view.camera.y, -0.14f);
+    EXPECT_EQ(view.frameState.pendingMessage, entranceMessage);
 
     // Standing in the opening: the last message once more, then none.
     EXPECT_FALSE(drawnFrame(ctrlLeft));
     EXPECT_GT(yellowPixelsInRowTwo(), 0);
-    EXPECT_TRUE(frameState.pendingMessage.empty());
+    EXPECT_TRUE(view.frameState.pendingMessage.empty());
     EXPECT_FALSE(drawnFrame(ctrlLeft));
     EXPECT_EQ(yellowPixelsInRowTwo(), 0);
 }
@@ -219,10 +220,10 @@ TEST_F(Collision, WalkingOutOfTheEntranceShowsTheMessageOverTheNextFrame) {
 TEST_F(Collision, SidewaysInsideTheEntranceOpening) {
     place(1.425f, -0.1f, 270);
     frames(ctrlLeft, 8);
-    EXPECT_EQ(camera.x, 2.0f - 0.85f);
+    EXPECT_EQ(view.camera.x, 2.0f - 0.85f);
     frames(ctrlRight, 12);
-    EXPECT_EQ(camera.x, 2.0f - 0.3f);
-    EXPECT_EQ(camera.y, -0.1f);
+    EXPECT_EQ(view.camera.x, 2.0f - 0.3f);
+    EXPECT_EQ(view.camera.y, -0.1f);
 }
 
 TEST_F(Collision, ALongStepUpOutOfTheEntranceEndsAtTheResetLine) {
@@ -231,11 +232,11 @@ TEST_F(Collision, ALongStepUpOutOfTheEntranceEndsAtTheResetLine) {
         SCOPED_TRACE(step);
         SetUp();
         place(1.425f, 0.425f, 270);
-        camera.stepSize = step;
+        view.camera.stepSize = step;
         EXPECT_FALSE(frame(up));
-        EXPECT_EQ(camera.y, -0.14f);
-        EXPECT_EQ(camera.x, 1.425f);
-        EXPECT_EQ(frameState.pendingMessage, entranceMessage);
+        EXPECT_EQ(view.camera.y, -0.14f);
+        EXPECT_EQ(view.camera.x, 1.425f);
+        EXPECT_EQ(view.frameState.pendingMessage, entranceMessage);
     }
 }
 
@@ -246,8 +247,8 @@ TEST_F(Collision, WalkingOutOfTheExitEndsTheWalkWithTheCongratulation) {
     int framesWalked = 0;
     while (!frame(up) && framesWalked < 20) ++framesWalked;
     EXPECT_EQ(framesWalked, 5);  // 2.525 ... 2.925, then 3.025
-    EXPECT_GE(camera.y, 3.0f);
-    EXPECT_EQ(camera.x, 2.425f);
+    EXPECT_GE(view.camera.y, 3.0f);
+    EXPECT_EQ(view.camera.x, 2.425f);
 
     ASSERT_FALSE(headlessRun([] { endWalk(); }).starved);
     EXPECT_EQ(machine.console.kind, ScreenKind::Text);
@@ -263,7 +264,7 @@ TEST_F(Collision, EscEndsTheWalkOnAnEmptyScreen) {
     place(2.425f, 1.425f, 90);
     EXPECT_FALSE(frame("x"));
     EXPECT_TRUE(frame(esc));
-    EXPECT_EQ(camera.y, 1.425f);
+    EXPECT_EQ(view.camera.y, 1.425f);
     ASSERT_FALSE(headlessRun([] { endWalk(); }).starved);
     EXPECT_EQ(machine.console.columns, 80);
     EXPECT_EQ(machine.console.rows, 25);
@@ -275,7 +276,7 @@ TEST_F(Collision, EscEndsTheWalkOnAnEmptyScreen) {
 // joystick reads keys while it moves): the congratulation still shows.
 TEST_F(Collision, EscInTheFrameThatReachesTheExit) {
     place(2.425f, 3.01f, 90);
-    lastKey = esc;
+    controls.lastKey = esc;
     EXPECT_TRUE(testEntranceAndExit());
     ASSERT_FALSE(headlessRun([] { endWalk(); }).starved);
     EXPECT_EQ(screenRow(1).substr(0, congratulation.size()), congratulation);

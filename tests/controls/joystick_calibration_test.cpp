@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/controls_state.h"
 #include "controls/joystick_calibration.h"
 #include "controls/joystick_steering.h"
 #include "machine/machine.h"
@@ -136,6 +137,7 @@ class Calibration : public ::testing::Test {
 protected:
     void SetUp() override {
         headlessReset();
+        controlsReset();
         headlessSetClock(1000.0);
         headlessRun([] { setGraphicsMode(4, 4); });
     }
@@ -199,7 +201,7 @@ TEST_F(Calibration, AtRestTheCrossGoesToTheCrossingOfTheRedLines) {
     EXPECT_EQ(pixel(118, 101), 3);
     EXPECT_EQ(pixel(30, 33), 0);
 
-    const JoystickCalibration& c = joystickCalibration;
+    const JoystickCalibration& c = controls.joystickCalibration;
     EXPECT_EQ(c.minX, 99);
     EXPECT_EQ(c.maxX, 101);
     EXPECT_EQ(c.minY, 119);
@@ -223,7 +225,7 @@ TEST_F(Calibration, KeepsTheExtremesAcrossTheWrapOfTheReadings) {
                                 {120, 200, false, true},
                                 {120, 200}}};
     ASSERT_EQ(calibration.run().status, 0);
-    const JoystickCalibration& c = joystickCalibration;
+    const JoystickCalibration& c = controls.joystickCalibration;
     EXPECT_EQ(c.minX, 120);
     EXPECT_EQ(c.maxX, 261);
     EXPECT_EQ(c.minY, -6);
@@ -250,8 +252,8 @@ TEST_F(Calibration, CursorOffsetsRoundHalvesToEven) {
         if (poll == 6 * 12 || poll == 7 * 12) seen.push_back(crossCentre(bare));
     };
     ASSERT_EQ(calibration.run().status, 0);
-    EXPECT_EQ(joystickCalibration.minX, 0);
-    EXPECT_EQ(joystickCalibration.maxY, 256);
+    EXPECT_EQ(controls.joystickCalibration.minX, 0);
+    EXPECT_EQ(controls.joystickCalibration.maxY, 256);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], (Point{118 + 2, 106 + 2}));
     EXPECT_EQ(seen[1], (Point{118 + 4, 106 + 8}));
@@ -277,7 +279,7 @@ TEST_F(Calibration, HoldingAKeepsTheRangeAtTheReadingPlusOrMinusOne) {
     ASSERT_EQ(calibration.run().status, 0);
     EXPECT_GT(checked, 0);
     EXPECT_EQ(offCentre, 0) << "the cross stays at the crossing while A is held";
-    const JoystickCalibration& c = joystickCalibration;
+    const JoystickCalibration& c = controls.joystickCalibration;
     EXPECT_EQ(c.minX, 179);
     EXPECT_EQ(c.maxX, 181);
     EXPECT_EQ(c.minY, 49);
@@ -290,8 +292,8 @@ TEST_F(Calibration, APressOfBFromBeforeDoesNotEndIt) {
     CalibrationRun calibration{
         {{100, 100}, {100, 100}, {200, 150}, {100, 100}, {100, 100, false, true}, {100, 100}}};
     ASSERT_EQ(calibration.run().status, 0);
-    EXPECT_EQ(joystickCalibration.maxX, 200) << "the sweep after the old press was measured";
-    EXPECT_EQ(joystickCalibration.maxY, 150);
+    EXPECT_EQ(controls.joystickCalibration.maxX, 200) << "the sweep after the old press was measured";
+    EXPECT_EQ(controls.joystickCalibration.maxY, 150);
 }
 
 TEST_F(Calibration, TheCrossNeverLeavesTheBox) {
@@ -342,12 +344,12 @@ TEST_F(Calibration, BHeldAfterTheLoopKeepsItWaitingWithNothingDrawn) {
     ASSERT_EQ(calibration.run().status, 0);
     EXPECT_EQ(changedWhileHeld, 0);
     EXPECT_GE(calibration.polls, releasePoll) << "returned only after B came up";
-    const JoystickCalibration& c = joystickCalibration;
+    const JoystickCalibration& c = controls.joystickCalibration;
     EXPECT_EQ(c.maxX, 101) << "no more measuring after the press";
     EXPECT_EQ(c.minY, 99);
     EXPECT_EQ(c.refX, 170) << "the stick is still followed";
     EXPECT_EQ(c.refY, 90);
-    EXPECT_FLOAT_EQ(frameTimer.baseTime, 1734.5f) << "the timer starts after the release";
+    EXPECT_FLOAT_EQ(controls.frameTimer.baseTime, 1734.5f) << "the timer starts after the release";
 }
 
 }  // namespace

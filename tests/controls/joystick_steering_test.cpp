@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "maze/game_settings.h"
 #include "controls/collision.h"
+#include "controls/controls_state.h"
 #include "controls/joystick_calibration.h"
 #include "controls/joystick_steering.h"
 #include "controls/keyboard_controls.h"
@@ -14,7 +14,7 @@
 #include "machine/machine.h"
 #include "machine/joystick.h"
 #include "machine/keyboard.h"
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "view/view.h"
 
 namespace {
@@ -22,7 +22,7 @@ namespace {
 // A stick calibrated over 0..200 on both axes: 100 is the middle, 0 full
 // forward or left, 200 full back or right.
 void calibrateOver0To200() {
-    JoystickCalibration& c = joystickCalibration;
+    JoystickCalibration& c = controls.joystickCalibration;
     c.minX = c.minY = 0;
     c.maxX = c.maxY = 200;
     c.scaleX = c.scaleY = 2.0f / 200.0f;
@@ -45,10 +45,11 @@ class Steering : public ::testing::Test {
 protected:
     void SetUp() override {
         headlessReset();
-        viewConstants.degreesToRadians = 4.0f * std::atan(1.0f) / 180.0f;
-        camera = Camera{};
-        camera.x = 5.425f;
-        camera.y = 3.425f;
+        worldReset();
+        viewReset();
+        controlsReset();
+        view.camera.x = 5.425f;
+        view.camera.y = 3.425f;
         calibrateOver0To200();
         setStick(100, 100);
     }
@@ -84,42 +85,42 @@ TEST_F(Steering, FrameTimeIsTheWeightedMeanOfTheLastFourFrames) {
     };
     double clock = 1000.0;
     startAt(clock);
-    EXPECT_FLOAT_EQ(frameTimer.baseTime, 1500.0f);
+    EXPECT_FLOAT_EQ(controls.frameTimer.baseTime, 1500.0f);
     for (const Frame& f : frames) {
         clock += f.duration;
         stepAt(clock);
-        EXPECT_NEAR(frameTime, f.frameTime, 2e-4) << "frame ending at " << clock;
+        EXPECT_NEAR(controls.frameTime, f.frameTime, 2e-4) << "frame ending at " << clock;
     }
 }
 
 TEST_F(Steering, SteadyQuarterSecondFramesWalk0225PerFrame) {
     setStick(100, 0);  // fully forward, B not held
     startAt(2000.0);
-    float lastY = camera.y;
+    float lastY = view.camera.y;
     for (int frame = 1; frame <= 8; ++frame) {
         stepAt(2000.0 + 0.25 * frame);
         if (frame >= 4) {
-            EXPECT_NEAR(frameTime, 0.25f, 1e-4) << "frame " << frame;
-            EXPECT_NEAR(camera.y - lastY, 0.225f, 1e-4) << "frame " << frame;
+            EXPECT_NEAR(controls.frameTime, 0.25f, 1e-4) << "frame " << frame;
+            EXPECT_NEAR(view.camera.y - lastY, 0.225f, 1e-4) << "frame " << frame;
         }
-        lastY = camera.y;
+        lastY = view.camera.y;
     }
-    EXPECT_NEAR(camera.x, 5.425f, 1e-5) << "heading 90 walks along +y only";
-    EXPECT_FLOAT_EQ(camera.heading, 90.0f);
+    EXPECT_NEAR(view.camera.x, 5.425f, 1e-5) << "heading 90 walks along +y only";
+    EXPECT_FLOAT_EQ(view.camera.heading, 90.0f);
 }
 
 TEST_F(Steering, TimesTheFramesAcrossMidnightLikeAnyOther) {
     setStick(100, 0);
     startAt(86399.0);
-    float lastY = camera.y;
+    float lastY = view.camera.y;
     for (int frame = 1; frame <= 12; ++frame) {
         double clock = 86399.0 + 0.25 * frame;
         stepAt(clock >= 86400.0 ? clock - 86400.0 : clock);
         if (frame >= 4) {
-            EXPECT_NEAR(frameTime, 0.25f, 1e-3) << "frame " << frame;
-            EXPECT_NEAR(camera.y - lastY, 0.225f, 1e-3) << "frame " << frame;
+            EXPECT_NEAR(controls.frameTime, 0.25f, 1e-3) << "frame " << frame;
+            EXPECT_NEAR(view.camera.y - lastY, 0.225f, 1e-3) << "frame " << frame;
         }
-        lastY = camera.y;
+        lastY = view.camera.y;
     }
 }
 
@@ -151,48 +152,48 @@ TEST_F(Steering, SpeedAndTurnRateFollowTheButtonsAndTheDeflection) {
         for (int frame = 1; frame <= 4; ++frame) stepAt(3000.0 + 0.25 * frame);
         // Heading 90 and its cosine and sine as the view set them: forward
         // is +y, right is -x.
-        camera = Camera{};
-        camera.x = 5.425f;
-        camera.y = 3.425f;
+        view.camera = Camera{};
+        view.camera.x = 5.425f;
+        view.camera.y = 3.425f;
         stepAt(3001.25);
-        ASSERT_NEAR(frameTime, 0.25f, 1e-4) << c.what;
-        EXPECT_NEAR(camera.y - 3.425f, 0.25f * c.forwardPerSecond, 1e-4) << c.what;
-        EXPECT_NEAR(5.425f - camera.x, 0.25f * c.rightPerSecond, 1e-4) << c.what;
-        EXPECT_NEAR(camera.heading - 90.0f, 0.25f * c.degreesPerSecond, 1e-3) << c.what;
+        ASSERT_NEAR(controls.frameTime, 0.25f, 1e-4) << c.what;
+        EXPECT_NEAR(view.camera.y - 3.425f, 0.25f * c.forwardPerSecond, 1e-4) << c.what;
+        EXPECT_NEAR(5.425f - view.camera.x, 0.25f * c.rightPerSecond, 1e-4) << c.what;
+        EXPECT_NEAR(view.camera.heading - 90.0f, 0.25f * c.degreesPerSecond, 1e-3) << c.what;
     }
 }
 
 TEST_F(Steering, SlidingKeepsHeadingAndItsCosineAndSine) {
     setStick(200, 0, {true, false});
-    camera.heading = 400.0f;
-    camera.cosHeading = 0.6f;
-    camera.sinHeading = 0.8f;
+    view.camera.heading = 400.0f;
+    view.camera.cosHeading = 0.6f;
+    view.camera.sinHeading = 0.8f;
     startAt(100.0);
     stepAt(100.5);
-    EXPECT_EQ(camera.heading, 400.0f);
-    EXPECT_EQ(camera.cosHeading, 0.6f);
-    EXPECT_EQ(camera.sinHeading, 0.8f);
+    EXPECT_EQ(view.camera.heading, 400.0f);
+    EXPECT_EQ(view.camera.cosHeading, 0.6f);
+    EXPECT_EQ(view.camera.sinHeading, 0.8f);
     // Forward along (0.6, 0.8) and right along (-0.8, 0.6), 0.2 s at 0.9.
-    EXPECT_NEAR(camera.x, 5.425f + 0.18f * (0.6f - 0.8f), 1e-4);
-    EXPECT_NEAR(camera.y, 3.425f + 0.18f * (0.8f + 0.6f), 1e-4);
+    EXPECT_NEAR(view.camera.x, 5.425f + 0.18f * (0.6f - 0.8f), 1e-4);
+    EXPECT_NEAR(view.camera.y, 3.425f + 0.18f * (0.8f + 0.6f), 1e-4);
 }
 
 TEST_F(Steering, TurningWalksAlongTheHalfwayDirection) {
     setStick(200, 0, {false, true});  // full right and forward, B held
     startAt(500.0);
     for (int frame = 1; frame <= 3; ++frame) stepAt(500.0 + 0.25 * frame);
-    float heading = camera.heading, x = camera.x, y = camera.y;
+    float heading = view.camera.heading, x = view.camera.x, y = view.camera.y;
     stepAt(501.0);
-    EXPECT_NEAR(camera.heading, heading + 52.5f, 1e-3);
-    float halfway = (heading + 26.25f) * viewConstants.degreesToRadians;
-    EXPECT_NEAR(camera.cosHeading, std::cos(halfway), 1e-5);
-    EXPECT_NEAR(camera.sinHeading, std::sin(halfway), 1e-5);
-    EXPECT_NEAR(camera.x - x, 0.675f * std::cos(halfway), 1e-4);
-    EXPECT_NEAR(camera.y - y, 0.675f * std::sin(halfway), 1e-4);
+    EXPECT_NEAR(view.camera.heading, heading + 52.5f, 1e-3);
+    float halfway = (heading + 26.25f) * viewConstants::degreesToRadians;
+    EXPECT_NEAR(view.camera.cosHeading, std::cos(halfway), 1e-5);
+    EXPECT_NEAR(view.camera.sinHeading, std::sin(halfway), 1e-5);
+    EXPECT_NEAR(view.camera.x - x, 0.675f * std::cos(halfway), 1e-4);
+    EXPECT_NEAR(view.camera.y - y, 0.675f * std::sin(halfway), 1e-4);
 
     // Kept on turning, the heading grows past 360 without being reduced.
     for (int frame = 5; frame <= 40; ++frame) stepAt(500.0 + 0.25 * frame);
-    EXPECT_GT(camera.heading, 720.0f);
+    EXPECT_GT(view.camera.heading, 720.0f);
 }
 
 // --- stalled frames ---
@@ -204,7 +205,7 @@ class StalledFrame : public Steering {
 protected:
     void SetUp() override {
         Steering::SetUp();
-        settings.n = settings.m = 3;
+        world.settings.n = world.settings.m = 3;
         ASSERT_EQ(headlessRun([] {
                       initMazeGrids(3, 3);
                       setUpView();
@@ -241,20 +242,20 @@ TEST_F(StalledFrame, GoesThroughOpeningsButNoFartherThanTheNextWall) {
     for (const Case& c : cases) {
         SetUp();
         // Cell (2, 2) open to its four neighbours, facing +y.
-        maze.vWall(1, 2) = maze.vWall(2, 2) = wallOpen;
-        maze.hWall(2, 1) = maze.hWall(2, 2) = wallOpen;
-        camera.x = camera.y = 1.425f;
+        world.maze.vWall(1, 2) = world.maze.vWall(2, 2) = wallOpen;
+        world.maze.hWall(2, 1) = world.maze.hWall(2, 2) = wallOpen;
+        view.camera.x = view.camera.y = 1.425f;
         setStick(c.x, c.y, c.buttons);
         stallFor(3600.0);
-        ASSERT_TRUE(std::isfinite(camera.x) && std::isfinite(camera.y)) << c.what;
+        ASSERT_TRUE(std::isfinite(view.camera.x) && std::isfinite(view.camera.y)) << c.what;
         if (std::isnan(c.endX)) {
-            EXPECT_GE(camera.x, 0.15f) << c.what;
-            EXPECT_LE(camera.x, 2.7f) << c.what;
-            EXPECT_GE(camera.y, 0.15f) << c.what;
-            EXPECT_LE(camera.y, 2.7f) << c.what;
+            EXPECT_GE(view.camera.x, 0.15f) << c.what;
+            EXPECT_LE(view.camera.x, 2.7f) << c.what;
+            EXPECT_GE(view.camera.y, 0.15f) << c.what;
+            EXPECT_LE(view.camera.y, 2.7f) << c.what;
         } else {
-            EXPECT_NEAR(camera.x, c.endX, 1e-4) << c.what;
-            EXPECT_NEAR(camera.y, c.endY, 1e-4) << c.what;
+            EXPECT_NEAR(view.camera.x, c.endX, 1e-4) << c.what;
+            EXPECT_NEAR(view.camera.y, c.endY, 1e-4) << c.what;
         }
     }
 }
@@ -279,7 +280,7 @@ TEST_F(Steering, ToleranceCorrectionRunsItsTwoTestsInOrder) {
     };
     for (const Case& c : cases) {
         SetUp();
-        JoystickCalibration& cal = joystickCalibration;
+        JoystickCalibration& cal = controls.joystickCalibration;
         cal.minX = c.min, cal.maxX = c.max, cal.refX = c.reference;
         // y gets the same counts on a range 1000 higher, so its own extremes
         // must be the ones used.
@@ -301,11 +302,11 @@ TEST_F(Steering, ReadsOneKeyWithoutWaiting) {
     pushKey("a");
     pushKey("\x1b");
     stepAt(10.1);
-    EXPECT_EQ(lastKey, "a");
+    EXPECT_EQ(controls.lastKey, "a");
     stepAt(10.2);
-    EXPECT_EQ(lastKey, "\x1b");
+    EXPECT_EQ(controls.lastKey, "\x1b");
     stepAt(10.3);  // nothing typed: the step goes on
-    EXPECT_EQ(lastKey, "");
+    EXPECT_EQ(controls.lastKey, "");
 }
 
 }  // namespace

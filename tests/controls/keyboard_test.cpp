@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/controls_state.h"
 #include "controls/walk_fixture.h"
 
 namespace {
@@ -52,23 +53,23 @@ TEST_F(Keyboard, TurnsAndStepSizes) {
         SetUp();
         place(2.425f, 2.425f, c.heading);
         for (const std::string& key : c.keys) frame(key);
-        EXPECT_FLOAT_EQ(camera.heading, c.wantHeading);
-        EXPECT_FLOAT_EQ(camera.stepSize, c.wantStep);
-        EXPECT_FLOAT_EQ(camera.turnStep, c.wantTurn);
-        float a = camera.heading * viewConstants.degreesToRadians;
-        EXPECT_FLOAT_EQ(camera.cosHeading, std::cos(a));
-        EXPECT_FLOAT_EQ(camera.sinHeading, std::sin(a));
+        EXPECT_FLOAT_EQ(view.camera.heading, c.wantHeading);
+        EXPECT_FLOAT_EQ(view.camera.stepSize, c.wantStep);
+        EXPECT_FLOAT_EQ(view.camera.turnStep, c.wantTurn);
+        float a = view.camera.heading * viewConstants::degreesToRadians;
+        EXPECT_FLOAT_EQ(view.camera.cosHeading, std::cos(a));
+        EXPECT_FLOAT_EQ(view.camera.sinHeading, std::sin(a));
     }
 }
 
 TEST_F(Keyboard, StepSizeHasNoLimitsOfItsOwn) {
     place(2.425f, 2.425f, 90);
     for (int i = 0; i < 60; ++i) frame(pageUp);
-    EXPECT_FLOAT_EQ(camera.stepSize, 0.1f * std::pow(1.25f, 60.0f));
-    EXPECT_FLOAT_EQ(camera.turnStep, 120);
+    EXPECT_FLOAT_EQ(view.camera.stepSize, 0.1f * std::pow(1.25f, 60.0f));
+    EXPECT_FLOAT_EQ(view.camera.turnStep, 120);
     for (int i = 0; i < 120; ++i) frame(pageDown);
-    EXPECT_NEAR(camera.stepSize, 0.1f * std::pow(1.25f, -60.0f), 1e-12);
-    EXPECT_LT(camera.turnStep, 1e-4f);
+    EXPECT_NEAR(view.camera.stepSize, 0.1f * std::pow(1.25f, -60.0f), 1e-12);
+    EXPECT_LT(view.camera.turnStep, 1e-4f);
 }
 
 // --- moves ---
@@ -94,22 +95,22 @@ TEST_F(Keyboard, StepsAlongAndAcrossTheHeading) {
         SCOPED_TRACE(c.what);
         place(2.425f, 2.425f, c.heading);
         frame(c.key);
-        EXPECT_NEAR(camera.x - 2.425f, c.dx, 1e-6);
-        EXPECT_NEAR(camera.y - 2.425f, c.dy, 1e-6);
-        EXPECT_FLOAT_EQ(camera.heading, c.heading);
+        EXPECT_NEAR(view.camera.x - 2.425f, c.dx, 1e-6);
+        EXPECT_NEAR(view.camera.y - 2.425f, c.dy, 1e-6);
+        EXPECT_FLOAT_EQ(view.camera.heading, c.heading);
     }
 }
 
 // Exactly the single-precision sum, one rounding per operation.
 TEST_F(Keyboard, AShortStepIsThePlainSum) {
     place(2.425f, 2.425f, 27);
-    camera.stepSize = 0.93f;
-    volatile float dx = camera.stepSize * camera.cosHeading;
-    volatile float dy = camera.stepSize * camera.sinHeading;
+    view.camera.stepSize = 0.93f;
+    volatile float dx = view.camera.stepSize * view.camera.cosHeading;
+    volatile float dy = view.camera.stepSize * view.camera.sinHeading;
     float wantX = 2.425f + dx, wantY = 2.425f + dy;
     frame(up);
-    EXPECT_EQ(camera.x, wantX);
-    EXPECT_EQ(camera.y, wantY);
+    EXPECT_EQ(view.camera.x, wantX);
+    EXPECT_EQ(view.camera.y, wantY);
 }
 
 TEST_F(Keyboard, KeysOutsideTheTableChangeNothingButStillEndTheWait) {
@@ -117,14 +118,14 @@ TEST_F(Keyboard, KeysOutsideTheTableChangeNothingButStillEndTheWait) {
     for (const std::string& key : keys) {
         SCOPED_TRACE(static_cast<int>(key.back()));
         place(2.425f, 2.425f, 90);
-        camera.heading = -90;  // the reduction still runs
+        view.camera.heading = -90;  // the reduction still runs
         frame(key);
-        EXPECT_EQ(lastKey, key);
-        EXPECT_EQ(camera.x, 2.425f);
-        EXPECT_EQ(camera.y, 2.425f);
-        EXPECT_FLOAT_EQ(camera.heading, 270);
-        EXPECT_NEAR(camera.sinHeading, -1, 1e-6);
-        EXPECT_FLOAT_EQ(camera.stepSize, 0.1f);
+        EXPECT_EQ(controls.lastKey, key);
+        EXPECT_EQ(view.camera.x, 2.425f);
+        EXPECT_EQ(view.camera.y, 2.425f);
+        EXPECT_FLOAT_EQ(view.camera.heading, 270);
+        EXPECT_NEAR(view.camera.sinHeading, -1, 1e-6);
+        EXPECT_FLOAT_EQ(view.camera.stepSize, 0.1f);
     }
 }
 
@@ -151,12 +152,12 @@ TEST_F(Keyboard, SnapToGrid) {
         SCOPED_TRACE(c.x);
         SCOPED_TRACE(c.heading);
         place(c.x, c.y, c.heading);
-        camera.stepSize = 0.3f;
+        view.camera.stepSize = 0.3f;
         frame(c.key);
-        EXPECT_FLOAT_EQ(camera.x, c.wantX);
-        EXPECT_FLOAT_EQ(camera.y, c.wantY);
-        EXPECT_FLOAT_EQ(camera.heading, c.wantHeading);
-        EXPECT_FLOAT_EQ(camera.stepSize, c.key == "E" ? 1.0f : 0.3f);
+        EXPECT_FLOAT_EQ(view.camera.x, c.wantX);
+        EXPECT_FLOAT_EQ(view.camera.y, c.wantY);
+        EXPECT_FLOAT_EQ(view.camera.heading, c.wantHeading);
+        EXPECT_FLOAT_EQ(view.camera.stepSize, c.key == "E" ? 1.0f : 0.3f);
     }
 }
 
@@ -166,12 +167,12 @@ TEST_F(Keyboard, GridModeStepsOneCell) {
     place(2.7f, 2.6f, 80);
     frame("e");
     frame(up);
-    EXPECT_EQ(camera.x, 2.425f);
-    EXPECT_EQ(camera.y, 2.425f + 1.0f);
+    EXPECT_EQ(view.camera.x, 2.425f);
+    EXPECT_EQ(view.camera.y, 2.425f + 1.0f);
     frame(left);
     frame(up);
-    EXPECT_EQ(camera.x, 2.425f + 1.0f);
-    EXPECT_EQ(camera.y, 2.425f + 1.0f);
+    EXPECT_EQ(view.camera.x, 2.425f + 1.0f);
+    EXPECT_EQ(view.camera.y, 2.425f + 1.0f);
 }
 
 // --- the wait ---
@@ -184,7 +185,7 @@ TEST_F(Keyboard, KeysTypedMeanwhileAreUsedOnePerFrameInOrder) {
     const float headings[] = {99, 99, 87.75f};
     for (float want : headings) {
         ASSERT_FALSE(headlessRun([] { keyboardControlStep(); }).starved);
-        EXPECT_FLOAT_EQ(camera.heading, want);
+        EXPECT_FLOAT_EQ(view.camera.heading, want);
     }
     EXPECT_EQ(keysWaiting(), 0);
 }
@@ -197,8 +198,8 @@ TEST_F(Keyboard, WaitsUntilAKeyArrives) {
     };
     ASSERT_FALSE(headlessRun([] { keyboardControlStep(); }).starved);
     EXPECT_EQ(waits, 3);
-    EXPECT_EQ(lastKey, right);
-    EXPECT_FLOAT_EQ(camera.heading, 99);
+    EXPECT_EQ(controls.lastKey, right);
+    EXPECT_FLOAT_EQ(view.camera.heading, 99);
 }
 
 }  // namespace

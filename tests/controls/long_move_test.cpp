@@ -56,7 +56,7 @@ Spot spotOf(float x, float y) {
 // Where a frame may leave the camera: finite, on the grids, in its room,
 // on a floor or in an opening, never in a present segment or in a post.
 void expectSane(char room) {
-    const float x = camera.x, y = camera.y;
+    const float x = view.camera.x, y = view.camera.y;
     ASSERT_TRUE(std::isfinite(x) && std::isfinite(y)) << x << ", " << y;
     Spot s = spotOf(x, y);
     ASSERT_GE(s.cellX, 1) << x;
@@ -66,10 +66,10 @@ void expectSane(char room) {
     ASSERT_EQ(roomOf(s.cellX, s.cellY), room) << x << ", " << y;
     ASSERT_FALSE(s.inStripX && s.inStripY) << "in a post at " << x << ", " << y;
     if (s.inStripX) {
-        ASSERT_EQ(maze.vWall(s.cellX, s.cellY), wallOpen) << x << ", " << y;
+        ASSERT_EQ(world.maze.vWall(s.cellX, s.cellY), wallOpen) << x << ", " << y;
     }
     if (s.inStripY) {
-        ASSERT_EQ(maze.hWall(s.cellX, s.cellY), wallOpen) << x << ", " << y;
+        ASSERT_EQ(world.maze.hWall(s.cellX, s.cellY), wallOpen) << x << ", " << y;
     }
 }
 
@@ -98,11 +98,11 @@ void walkRandomly(float startX, float startY, int keys, int& exits) {
         if (drawnFrame(dice.next())) {
             // Out through the exit, between the posts of its opening.
             ASSERT_EQ(room, 'E');
-            ASSERT_GE(camera.y, static_cast<float>(m));
-            ASSERT_GE(camera.x, exitColumn - 0.85f);
-            ASSERT_LE(camera.x, exitColumn - 0.3f);
+            ASSERT_GE(view.camera.y, static_cast<float>(m));
+            ASSERT_GE(view.camera.x, exitColumn - 0.85f);
+            ASSERT_LE(view.camera.x, exitColumn - 0.3f);
             ++exits;
-            place(startX, startY, camera.heading);
+            place(startX, startY, view.camera.heading);
             continue;
         }
         expectSane(room);
@@ -118,8 +118,8 @@ protected:
 // 400 Page Ups from 0.1 leave the step size near 6e37; 420 overflow it.
 TEST_P(LongMoves, WalkingEverywhereStaysInsideItsRoom) {
     pressPageUp(GetParam());
-    ASSERT_GT(camera.stepSize, 1e37f);
-    ASSERT_EQ(camera.turnStep, 120.0f);
+    ASSERT_GT(view.camera.stepSize, 1e37f);
+    ASSERT_EQ(view.camera.turnStep, 120.0f);
     const float starts[][2] = {{1.425f, 0.425f}, {3.425f, 1.425f}, {6.425f, 1.425f},
                                {7.425f, 2.425f}, {2.425f, 4.425f}, {5.425f, 5.425f}};
     int exits = 0;
@@ -154,10 +154,10 @@ TEST(LongMove, StopsAtTheFirstWallAhead) {
             SCOPED_TRACE(c.heading);
             buildRooms();
             place(c.x, c.y, c.heading);
-            camera.stepSize = step;
+            view.camera.stepSize = step;
             frame(up);
-            EXPECT_NEAR(camera.x, c.wantX, 1e-6);
-            EXPECT_NEAR(camera.y, c.wantY, 1e-6);
+            EXPECT_NEAR(view.camera.x, c.wantX, 1e-6);
+            EXPECT_NEAR(view.camera.y, c.wantY, 1e-6);
         }
     }
 }
@@ -170,9 +170,9 @@ TEST(LongMove, AStepJustUnderACellStopsAtTheWallBeyondAnOpening) {
         SCOPED_TRACE(step);
         buildRooms();
         place(1.95f, 0.425f, 0);  // in the opening between cells 2 and 3 of room A
-        camera.stepSize = step;
+        view.camera.stepSize = step;
         frame(up);
-        EXPECT_EQ(camera.x, 3.0f - 0.3f);
+        EXPECT_EQ(view.camera.x, 3.0f - 0.3f);
         expectSane('A');
     }
 }
@@ -194,14 +194,14 @@ TEST(LongMove, NoDiagonalSlipOverAPostIntoAWalledCell) {
                 for (int x = 1; x <= 3; ++x)
                     if (x != 2) openBelow(x, y);
             place(2.3f, 2.3f, heading);
-            camera.stepSize = step;
+            view.camera.stepSize = step;
             frame(up);
-            Spot s = spotOf(camera.x, camera.y);
-            EXPECT_FALSE(s.cellX == 2 && s.cellY == 2) << camera.x << ", " << camera.y;
-            EXPECT_FALSE(s.inStripX && s.inStripY) << camera.x << ", " << camera.y;
+            Spot s = spotOf(view.camera.x, view.camera.y);
+            EXPECT_FALSE(s.cellX == 2 && s.cellY == 2) << view.camera.x << ", " << view.camera.y;
+            EXPECT_FALSE(s.inStripX && s.inStripY) << view.camera.x << ", " << view.camera.y;
             frame(left);
-            s = spotOf(camera.x, camera.y);
-            EXPECT_FALSE(s.cellX == 2 && s.cellY == 2) << camera.x << ", " << camera.y;
+            s = spotOf(view.camera.x, view.camera.y);
+            EXPECT_FALSE(s.cellX == 2 && s.cellY == 2) << view.camera.x << ", " << view.camera.y;
         }
     }
 }
@@ -210,10 +210,10 @@ TEST(LongMove, NoDiagonalSlipOverAPostIntoAWalledCell) {
 TEST(LongMove, SlidesAlongAWall) {
     buildRooms();
     place(1.425f, 4.425f, 30);  // E, toward +x and a little +y
-    camera.stepSize = 4.0f;     // 3.46 along x, 2 along y
+    view.camera.stepSize = 4.0f;     // 3.46 along x, 2 along y
     frame(up);
-    EXPECT_NEAR(camera.x, 1.425f + 4.0f * std::cos(30 * viewConstants.degreesToRadians), 1e-5);
-    EXPECT_EQ(camera.y, 6.0f - 0.3f);
+    EXPECT_NEAR(view.camera.x, 1.425f + 4.0f * std::cos(30 * viewConstants::degreesToRadians), 1e-5);
+    EXPECT_EQ(view.camera.y, 6.0f - 0.3f);
 }
 
 // Page Down after an overflowed step size leaves the turn step infinite: a
@@ -224,14 +224,14 @@ TEST(LongMove, AnInfiniteTurnIsNotMade) {
     place(2.425f, 1.425f, 90);
     pressPageUp(420);
     frame(pageDown);
-    ASSERT_TRUE(std::isinf(camera.turnStep));
+    ASSERT_TRUE(std::isinf(view.camera.turnStep));
     for (const std::string& key : {left, right}) {
         frame(key);
-        EXPECT_EQ(camera.heading, 90.0f);
+        EXPECT_EQ(view.camera.heading, 90.0f);
     }
     frame(up);
-    EXPECT_NEAR(camera.x, 2.425f, 1e-6);
-    EXPECT_EQ(camera.y, 3.0f - 0.3f);
+    EXPECT_NEAR(view.camera.x, 2.425f, 1e-6);
+    EXPECT_EQ(view.camera.y, 3.0f - 0.3f);
     drawFrame();  // a picture along a finite heading
 }
 
@@ -257,8 +257,8 @@ TEST(LongMove, MovesThatAreNotFinite) {
         locateCamera();
         moveCamera(c.dx, c.dy);
         clampToWalls();
-        EXPECT_EQ(camera.x, c.wantX);
-        EXPECT_EQ(camera.y, c.wantY);
+        EXPECT_EQ(view.camera.x, c.wantX);
+        EXPECT_EQ(view.camera.y, c.wantY);
     }
 }
 

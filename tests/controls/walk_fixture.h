@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "maze/game_settings.h"
 #include "controls/collision.h"
+#include "controls/controls_state.h"
 #include "controls/keyboard_controls.h"
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "machine/keyboard.h"
@@ -29,25 +29,27 @@ inline const std::string pageUp = extendedKey(scan::pageUp);
 inline const std::string pageDown = extendedKey(scan::pageDown);
 inline const std::string esc = "\x1b";
 
-// n x m cells, every segment present; then the two border openings and the
-// view set up as at the start of the walk (camera on the entrance cell).
+// A fresh program with n x m cells, every segment present; then the two
+// border openings and the view set up as at the start of the walk (camera
+// on the entrance cell).
 inline void buildClosedMaze(int n, int m, int entranceColumn, int exitColumn) {
     headlessReset();
-    settings.n = static_cast<int16_t>(n);
-    settings.m = static_cast<int16_t>(m);
-    settings.joystick = false;
+    worldReset();
+    viewReset();
+    controlsReset();
+    world.settings.n = static_cast<int16_t>(n);
+    world.settings.m = static_cast<int16_t>(m);
+    world.settings.joystick = false;
     initMazeGrids(n, m);
-    maze.entranceColumn = entranceColumn;
-    maze.exitColumn = exitColumn;
-    maze.hWall(entranceColumn, 0) = wallOpen;
-    maze.hWall(exitColumn, m) = wallOpen;
+    world.maze.entranceColumn = entranceColumn;
+    world.maze.exitColumn = exitColumn;
+    world.maze.hWall(entranceColumn, 0) = wallOpen;
+    world.maze.hWall(exitColumn, m) = wallOpen;
     setUpView();
-    frameState.pendingMessage.clear();
-    lastKey.clear();
 }
 
-inline void openRight(int x, int y) { maze.vWall(x, y) = wallOpen; }  // (x, y) | (x+1, y)
-inline void openBelow(int x, int y) { maze.hWall(x, y) = wallOpen; }  // (x, y) / (x, y+1)
+inline void openRight(int x, int y) { world.maze.vWall(x, y) = wallOpen; }  // (x, y) | (x+1, y)
+inline void openBelow(int x, int y) { world.maze.hWall(x, y) = wallOpen; }  // (x, y) / (x, y+1)
 
 inline void place(float x, float y, float heading) { viewtest::placeCamera(x, y, heading); }
 

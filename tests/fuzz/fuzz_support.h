@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "controls/controls_state.h"
 #include "controls/joystick_calibration.h"
 #include "controls/joystick_steering.h"
 #include "controls/keyboard_controls.h"
 #include "fresh_program.h"
 #include "fuzz/fuzz_check.h"
 #include "host/headless/headless_host.h"
-#include "maze/game_settings.h"
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "machine/machine.h"
 #include "machine/console.h"
 #include "machine/cp437.h"
@@ -64,12 +64,12 @@ constexpr int namedKeyCount = sizeof namedKeys / sizeof namedKeys[0];
 // see FrameStarts); above the maze only in the entrance's column, below it
 // (the walk is over) only in the exit's.
 inline const char* cameraFault(bool unseen = false) {
-    const Camera& c = camera;
+    const Camera& c = view.camera;
     if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.heading) || !std::isfinite(c.cosHeading) ||
         !std::isfinite(c.sinHeading))
         return "a camera value is not finite";
     if (std::isnan(c.stepSize) || std::isnan(c.turnStep)) return "the step size is not a number";
-    const int n = maze.n, m = maze.m;
+    const int n = world.maze.n, m = world.maze.m;
     if (c.x < -1.0f || c.x > static_cast<float>(n + 1) || c.y < -1.0f || c.y > static_cast<float>(m + 1))
         return "the camera is far outside the maze";
     const int cellX = static_cast<int>(std::floor(c.x)) + 1;
@@ -78,19 +78,19 @@ inline const char* cameraFault(bool unseen = false) {
     const bool stripY = static_cast<float>(cellY) - c.y < wallThickness;
     // The post at an opening's high side belongs to the opening's column.
     if (c.y >= static_cast<float>(m)) {
-        if (cellX != maze.exitColumn) return "out through the bottom border beside the exit";
+        if (cellX != world.maze.exitColumn) return "out through the bottom border beside the exit";
         return !stripX || unseen ? nullptr : "out through the post beside the exit";
     }
     if (cellX < 1 || cellX > n) return "beyond a side border";
     if (cellY < 1) {
         if (!stripY) return "above the maze, beyond the entrance's opening";
-        if (cellX != maze.entranceColumn) return "in the top border beside the entrance";
+        if (cellX != world.maze.entranceColumn) return "in the top border beside the entrance";
         return !stripX || unseen ? nullptr : "in the post beside the entrance";
     }
     if (unseen) return nullptr;
     if (stripX && stripY) return "in a junction post";
-    if (stripX && maze.vWall(cellX, cellY) != wallOpen) return "in a wall segment between two columns";
-    if (stripY && maze.hWall(cellX, cellY) != wallOpen) return "in a wall segment between two rows";
+    if (stripX && world.maze.vWall(cellX, cellY) != wallOpen) return "in a wall segment between two columns";
+    if (stripY && world.maze.hWall(cellX, cellY) != wallOpen) return "in a wall segment between two rows";
     return nullptr;
 }
 
@@ -115,7 +115,7 @@ struct FrameStarts {
     }
 
     const char* check() {
-        const float cx = camera.x, cy = camera.y;
+        const float cx = view.camera.x, cy = view.camera.y;
         const bool shortMove = std::fabs(cx - x) < cellInterior && std::fabs(cy - y) < cellInterior;
         const bool stripX = static_cast<float>(std::floor(cx) + 1.0f) - cx < wallThickness;
         const bool stripY = static_cast<float>(std::floor(cy) + 1.0f) - cy < wallThickness;
@@ -138,8 +138,8 @@ inline void typeLine(const std::string& line) {
 
 inline std::string cameraText() {
     char text[160];
-    std::snprintf(text, sizeof text, "camera (%.9g, %.9g) heading %.9g step %.9g in a %d x %d maze", camera.x,
-                  camera.y, camera.heading, camera.stepSize, maze.n, maze.m);
+    std::snprintf(text, sizeof text, "camera (%.9g, %.9g) heading %.9g step %.9g in a %d x %d maze", view.camera.x,
+                  view.camera.y, view.camera.heading, view.camera.stepSize, world.maze.n, world.maze.m);
     return text;
 }
 

@@ -109,8 +109,8 @@ void onPoll() {
 // Consecutive frames draw on different pages; the calibration screen is
 // shown with the camera still at the start.
 void onScreenChange() {
-    if (machine.console.kind != ScreenKind::Graphics || frameState.drawPage == checkedPage) return;
-    checkedPage = frameState.drawPage;
+    if (machine.console.kind != ScreenKind::Graphics || view.frameState.drawPage == checkedPage) return;
+    checkedPage = view.frameState.drawPage;
     std::string before = frameStarts.before();
     if (const char* fault = frameStarts.check()) fuzz::fail(std::string(fault) + ": " + fuzz::cameraText() + before);
 }
@@ -148,8 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (run.status != 0) fuzz::fail("the game ended with status " + std::to_string(run.status));
     // The walk ends only through Esc or the exit.
-    bool out = camera.y >= static_cast<float>(maze.m);
-    if (lastKey != fuzz::esc && !out) fuzz::fail("the walk ended inside the maze without Esc: " + fuzz::cameraText());
+    bool out = view.camera.y >= static_cast<float>(world.maze.m);
+    if (controls.lastKey != fuzz::esc && !out)
+        fuzz::fail("the walk ended inside the maze without Esc: " + fuzz::cameraText());
     if (const char* fault = frameStarts.check()) fuzz::fail(std::string(fault) + " at the end: " + fuzz::cameraText());
     if (out != (screenRowText(1) == "Gratuliere! :-) Sie haben den Ausgang gefunden"))
         fuzz::fail("the end screen does not match the way the walk ended");

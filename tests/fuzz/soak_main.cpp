@@ -48,13 +48,13 @@ std::string arrowKey(bool& gridModeOn) {
         gridModeOn = true;
         return "E";
     }
-    int x = static_cast<int>(std::floor(camera.x)) + 1;
-    int y = std::max(static_cast<int>(std::floor(camera.y)) + 1, 1);  // the entrance opening leads into row 1
+    int x = static_cast<int>(std::floor(view.camera.x)) + 1;
+    int y = std::max(static_cast<int>(std::floor(view.camera.y)) + 1, 1);  // the entrance opening leads into row 1
     // The route flood entered each cell by code d: the way on is the other way.
-    int way = (maze.cellMark(x, y) + 2) % 4;
+    int way = (world.maze.cellMark(x, y) + 2) % 4;
     float heading = static_cast<float>(way * 90);
-    if (camera.heading == heading) return fuzz::up;
-    return std::fmod(heading - camera.heading + 360.0f, 360.0f) <= 180.0f ? fuzz::right : fuzz::left;
+    if (view.camera.heading == heading) return fuzz::up;
+    return std::fmod(heading - view.camera.heading + 360.0f, 360.0f) <= 180.0f ? fuzz::right : fuzz::left;
 }
 
 // Keys come in runs of one key, as a player holds it down or taps it, or
@@ -124,7 +124,10 @@ struct Trail {
         float x, y, heading, stepSize;
     } steps[length];
     long count = 0;
-    void add(const std::string& key) { steps[count++ % length] = {key, camera.x, camera.y, camera.heading, camera.stepSize}; }
+    void add(const std::string& key) {
+        const Camera& c = view.camera;
+        steps[count++ % length] = {key, c.x, c.y, c.heading, c.stepSize};
+    }
     std::string text() const {
         std::string out;
         for (long i = std::max(0L, count - length); i < count; ++i) {
@@ -154,8 +157,8 @@ Walk walk;
 
 std::string mazeText() {
     char text[120];
-    std::snprintf(text, sizeof text, "maze %ld (%d x %d, p %.9g, clock %d cs)", walk.figures->mazes, settings.n,
-                  settings.m, static_cast<double>(settings.p), headless.centiseconds);
+    std::snprintf(text, sizeof text, "maze %ld (%d x %d, p %.9g, clock %d cs)", walk.figures->mazes, world.settings.n,
+                  world.settings.m, static_cast<double>(world.settings.p), headless.centiseconds);
     return text;
 }
 
@@ -167,8 +170,8 @@ void onWait() {
     if (const char* fault = walk.frameStarts.check())
         fuzz::fail(std::string(fault) + ": " + fuzz::cameraText() + ", " + mazeText() + ", key " +
                    std::to_string(walk.figures->keys) + ", after" + walk.trail.text());
-    if (camera.y < 0.0f) ++walk.figures->entranceFrames;
-    if (std::isinf(camera.stepSize)) walk.overflowed = true;
+    if (view.camera.y < 0.0f) ++walk.figures->entranceFrames;
+    if (std::isinf(view.camera.stepSize)) walk.overflowed = true;
     if (walk.budget == 0) {
         walk.escSent = true;
         pushKey(fuzz::esc);
@@ -210,8 +213,9 @@ void playMaze(Dice& dice, long budget, Figures& figures) {
     RunResult run = headlessRun([] { return runGame(); });
     if (run.starved || run.status != 0)
         fuzz::fail("the game did not end by itself (status " + std::to_string(run.status) + "), " + mazeText());
-    bool out = camera.y >= static_cast<float>(maze.m);
-    if (!out && lastKey != fuzz::esc) fuzz::fail("the walk ended without Esc inside the maze, " + mazeText());
+    bool out = view.camera.y >= static_cast<float>(world.maze.m);
+    if (!out && controls.lastKey != fuzz::esc)
+        fuzz::fail("the walk ended without Esc inside the maze, " + mazeText());
     if (const char* fault = walk.frameStarts.check()) fuzz::fail(std::string(fault) + " at the end, " + mazeText());
     if (out)
         ++figures.exits;

@@ -2,7 +2,7 @@
 // the keyboard chosen the joystick is left alone.
 #include <gtest/gtest.h>
 
-#include "maze/game_settings.h"
+#include "maze/world.h"
 #include "map/maze_map.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
@@ -13,7 +13,8 @@ namespace {
 
 void startWait(bool joystickChosen) {
     headlessReset();
-    settings.joystick = joystickChosen;
+    worldReset();
+    world.settings.joystick = joystickChosen;
 }
 
 TEST(MapWait, KeyAlreadyWaitingEndsTheWaitAtOnce) {

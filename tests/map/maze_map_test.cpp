@@ -80,17 +80,17 @@ TEST(MazeMap, MapMatchesTheGridsOnTheChosenScreen) {
             }
         for (int y = 0; y <= c.m; ++y)
             for (int x = 1; x <= c.n; ++x)
-                EXPECT_EQ(charAt(2 * y + 1, 2 * x), maze.hWall(x, y) ? H : ' ') << "hWall " << x << "," << y;
+                EXPECT_EQ(charAt(2 * y + 1, 2 * x), world.maze.hWall(x, y) ? H : ' ') << "hWall " << x << "," << y;
         for (int y = 1; y <= c.m; ++y)
             for (int x = 0; x <= c.n; ++x)
-                EXPECT_EQ(charAt(2 * y, 2 * x + 1), maze.vWall(x, y) ? V : ' ') << "vWall " << x << "," << y;
+                EXPECT_EQ(charAt(2 * y, 2 * x + 1), world.maze.vWall(x, y) ? V : ' ') << "vWall " << x << "," << y;
         for (int y = 1; y <= c.m; ++y)
             for (int x = 1; x <= c.n; ++x) {
-                EXPECT_EQ(charAt(2 * y, 2 * x), static_cast<uint8_t>(RouteArrow[maze.cellMark(x, y)][0]));
+                EXPECT_EQ(charAt(2 * y, 2 * x), static_cast<uint8_t>(RouteArrow[world.maze.cellMark(x, y)][0]));
                 EXPECT_EQ(colorAt(2 * y, 2 * x), 14);
             }
-        EXPECT_EQ(charAt(1, 2 * maze.entranceColumn), ' ');
-        EXPECT_EQ(charAt(2 * c.m + 1, 2 * maze.exitColumn), ' ');
+        EXPECT_EQ(charAt(1, 2 * world.maze.entranceColumn), ' ');
+        EXPECT_EQ(charAt(2 * c.m + 1, 2 * world.maze.exitColumn), ' ');
         for (int r = 1; r <= c.rows; ++r)
             for (int col = 1; col <= c.columns; ++col)
                 if (r > 2 * c.m + 1 || col > 2 * c.n + 1) {

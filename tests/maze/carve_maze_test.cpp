@@ -10,19 +10,19 @@ using namespace mazetest;
 namespace {
 
 void expectCarvedPerfectMaze() {
-    int n = maze.n, m = maze.m;
+    int n = world.maze.n, m = world.maze.m;
     EXPECT_EQ(openInteriorSegments(), n * m - 1);
     std::vector<std::vector<int>> dist = distancesFrom(1, 1);
     for (int y = 1; y <= m; ++y)
         for (int x = 1; x <= n; ++x) {
             EXPECT_GE(dist[x][y], 0) << "cell " << x << "," << y << " unreached";
-            EXPECT_EQ(maze.cellMark(x, y), -1);
+            EXPECT_EQ(world.maze.cellMark(x, y), -1);
         }
     BorderOpenings border = borderOpenings();
     EXPECT_TRUE(border.top.empty());
     EXPECT_TRUE(border.bottom.empty());
     EXPECT_EQ(border.sides, 0);
-    EXPECT_EQ(pathStack.stackCount, 0);
+    EXPECT_EQ(world.pathStack.stackCount, 0);
 }
 
 TEST(CarveMaze, EveryMazeIsPerfectWithItsBorderIntact) {
@@ -32,15 +32,15 @@ TEST(CarveMaze, EveryMazeIsPerfectWithItsBorderIntact) {
 TEST(CarveMaze, OneClockValueGivesOneMaze) {
     startMaze(45296.07, 12, 9, 0.4f);
     carveMaze();
-    std::vector<int16_t> h = maze.hWall.values, v = maze.vWall.values;
+    std::vector<int16_t> h = world.maze.hWall.values, v = world.maze.vWall.values;
     startMaze(45296.07, 12, 9, 0.4f);
     carveMaze();
-    EXPECT_EQ(maze.hWall.values, h);
-    EXPECT_EQ(maze.vWall.values, v);
+    EXPECT_EQ(world.maze.hWall.values, h);
+    EXPECT_EQ(world.maze.vWall.values, v);
     // A second later: another seed (hundredths apart may share one).
     startMaze(45297.07, 12, 9, 0.4f);
     carveMaze();
-    EXPECT_NE(maze.hWall.values, h);
+    EXPECT_NE(world.maze.hWall.values, h);
 }
 
 // 3 x 2, p = 0.5, the clock at 3600.08 s.
@@ -85,8 +85,8 @@ TEST(CarveMaze, TracedThreeByTwo) {
     // hWall rows 0..2, columns 1..3; vWall rows 1..2, columns 0..3.
     const std::vector<int16_t> hWall = {-1, -1, -1, /**/ 0, -1, 0, /**/ -1, -1, -1};
     const std::vector<int16_t> vWall = {-1, 0, -1, -1, /**/ -1, 0, 0, -1};
-    EXPECT_EQ(maze.hWall.values, hWall);
-    EXPECT_EQ(maze.vWall.values, vWall);
+    EXPECT_EQ(world.maze.hWall.values, hWall);
+    EXPECT_EQ(world.maze.vWall.values, vWall);
     EXPECT_EQ(machine.random.x, lcgAfter(0x608500, 22));
     expectCarvedPerfectMaze();
 }
@@ -116,8 +116,8 @@ TEST(CarveMaze, ADrawEqualToSinglePrecisionPIsNotBelowIt) {
     carveMaze();
     EXPECT_EQ(lcgAfter(0x2346BF, 4), 11744051u);
     EXPECT_EQ(11744051.0f / 16777216.0f, 0.7f);
-    EXPECT_EQ(maze.hWall.values, (std::vector<int16_t>{-1, -1, 0, -1, -1, -1}));
-    EXPECT_EQ(maze.vWall.values, (std::vector<int16_t>{-1, 0, -1, -1, 0, -1}));
+    EXPECT_EQ(world.maze.hWall.values, (std::vector<int16_t>{-1, -1, 0, -1, -1, -1}));
+    EXPECT_EQ(world.maze.vWall.values, (std::vector<int16_t>{-1, 0, -1, -1, 0, -1}));
     EXPECT_EQ(machine.random.x, lcgAfter(0x2346BF, 13));
 }
 
@@ -131,8 +131,8 @@ TEST(CarveMaze, SingleCellOpensNothing) {
         carveMaze();
         EXPECT_EQ(machine.random.x, lcgAfter(seeded, draws)) << p;
         EXPECT_EQ(openInteriorSegments(), 0);
-        EXPECT_EQ(maze.cellMark(1, 1), -1);
-        EXPECT_EQ(pathStack.stackCount, 0);
+        EXPECT_EQ(world.maze.cellMark(1, 1), -1);
+        EXPECT_EQ(world.pathStack.stackCount, 0);
     }
 }
 
@@ -148,7 +148,7 @@ TEST(CarveMaze, StraightRunningLargestMazeFitsItsStack) {
         carveMaze();
         expectCarvedPerfectMaze();
         bool past601 = false;
-        for (size_t e = 601; e < pathStack.x.size(); ++e) past601 = past601 || pathStack.x[e] != 0;
+        for (size_t e = 601; e < world.pathStack.x.size(); ++e) past601 = past601 || world.pathStack.x[e] != 0;
         deep += past601;
     }
     EXPECT_GT(deep, runs / 2);

@@ -13,31 +13,31 @@ namespace {
 // the test's own search.
 int longestPair() {
     int best = -1;
-    for (int i = 1; i <= maze.n; ++i) {
-        std::vector<std::vector<int>> dist = distancesFrom(i, maze.m);
-        for (int j = 1; j <= maze.n; ++j) best = std::max(best, dist[j][1]);
+    for (int i = 1; i <= world.maze.n; ++i) {
+        std::vector<std::vector<int>> dist = distancesFrom(i, world.maze.m);
+        for (int j = 1; j <= world.maze.n; ++j) best = std::max(best, dist[j][1]);
     }
     return best;
 }
 
 TEST(EntranceExit, ChosenPairIsALongestOne) {
     forEveryMaze(MazeStage::carved, [] {
-        std::vector<int16_t> h = maze.hWall.values, v = maze.vWall.values;
+        std::vector<int16_t> h = world.maze.hWall.values, v = world.maze.vWall.values;
         chooseEntranceAndExit();
-        EXPECT_EQ(distancesFrom(maze.exitColumn, maze.m)[maze.entranceColumn][1], longestPair());
-        for (int y = 1; y <= maze.m; ++y)
-            for (int x = 1; x <= maze.n; ++x) EXPECT_EQ(maze.cellMark(x, y), -1);
-        EXPECT_EQ(pathStack.stackCount, 0);
-        EXPECT_EQ(maze.hWall.values, h);
-        EXPECT_EQ(maze.vWall.values, v);
+        EXPECT_EQ(distancesFrom(world.maze.exitColumn, world.maze.m)[world.maze.entranceColumn][1], longestPair());
+        for (int y = 1; y <= world.maze.m; ++y)
+            for (int x = 1; x <= world.maze.n; ++x) EXPECT_EQ(world.maze.cellMark(x, y), -1);
+        EXPECT_EQ(world.pathStack.stackCount, 0);
+        EXPECT_EQ(world.maze.hWall.values, h);
+        EXPECT_EQ(world.maze.vWall.values, v);
     });
 }
 
 TEST(EntranceExit, OpeningsAreTheTopAndBottomSegmentsOfThePair) {
     forEveryMaze(MazeStage::built, [] {
         BorderOpenings border = borderOpenings();
-        EXPECT_EQ(border.top, std::vector<int>{maze.entranceColumn});
-        EXPECT_EQ(border.bottom, std::vector<int>{maze.exitColumn});
+        EXPECT_EQ(border.top, std::vector<int>{world.maze.entranceColumn});
+        EXPECT_EQ(border.bottom, std::vector<int>{world.maze.exitColumn});
         EXPECT_EQ(border.sides, 0);
     });
 }
@@ -55,22 +55,22 @@ TEST(EntranceExit, TracedThreeByTwo) {
     startMaze(3600.08, 3, 2, 0.5f);
     carveMaze();
     chooseEntranceAndExit();
-    EXPECT_EQ(maze.exitColumn, 3);
-    EXPECT_EQ(maze.entranceColumn, 2);
+    EXPECT_EQ(world.maze.exitColumn, 3);
+    EXPECT_EQ(world.maze.entranceColumn, 2);
     EXPECT_EQ(machine.random.x, lcgAfter(0x608500, 28));
     openEntranceAndExit();
-    EXPECT_EQ(maze.hWall(2, 0), 0);
-    EXPECT_EQ(maze.hWall(3, 2), 0);
+    EXPECT_EQ(world.maze.hWall(2, 0), 0);
+    EXPECT_EQ(world.maze.hWall(3, 2), 0);
 }
 
 TEST(EntranceExit, SingleColumnAndSingleCell) {
     for (int m : {1, 2, 13, 24}) {
         buildMaze(500.5, 1, m, 0.5f);
-        EXPECT_EQ(maze.entranceColumn, 1) << m;
-        EXPECT_EQ(maze.exitColumn, 1) << m;
+        EXPECT_EQ(world.maze.entranceColumn, 1) << m;
+        EXPECT_EQ(world.maze.exitColumn, 1) << m;
         EXPECT_EQ(distancesFrom(1, m)[1][1], m - 1);
-        EXPECT_EQ(maze.hWall(1, 0), 0);
-        EXPECT_EQ(maze.hWall(1, m), 0);
+        EXPECT_EQ(world.maze.hWall(1, 0), 0);
+        EXPECT_EQ(world.maze.hWall(1, m), 0);
     }
 }
 
@@ -82,6 +82,7 @@ TEST(EntranceExit, SingleRowTakesEitherEndWithEqualChance) {
         const int runs = 200;
         for (int i = 0; i < runs; ++i) {
             buildMaze(21.0 + i * 431.17, n, 1, 0.5f);
+            const MazeGrid& maze = world.maze;
             bool leftToRight = maze.exitColumn == 1 && maze.entranceColumn == n;
             bool rightToLeft = maze.exitColumn == n && maze.entranceColumn == 1;
             ASSERT_TRUE(leftToRight || rightToLeft) << n << ": " << maze.exitColumn << "," << maze.entranceColumn;

@@ -7,12 +7,11 @@
 #include <queue>
 #include <vector>
 
-#include "maze/game_settings.h"
 #include "maze/build_maze.h"
 #include "maze/carve_maze.h"
 #include "maze/entrance_exit.h"
-#include "maze/maze_grid.h"
 #include "maze/route_arrows.h"
+#include "maze/world.h"
 #include "host/headless/headless_host.h"
 
 namespace mazetest {
@@ -20,10 +19,11 @@ namespace mazetest {
 // A fresh program with the clock at `clock` and the answers n, m and p.
 inline void startProgram(double clock, int n, int m, float p) {
     headlessReset();
+    worldReset();
     headlessSetClock(clock);
-    settings.n = static_cast<int16_t>(n);
-    settings.m = static_cast<int16_t>(m);
-    settings.p = p;
+    world.settings.n = static_cast<int16_t>(n);
+    world.settings.m = static_cast<int16_t>(m);
+    world.settings.p = p;
 }
 
 // As startProgram, with the grids of the n x m maze.
@@ -51,6 +51,7 @@ constexpr int stepY[4] = {0, 1, 0, -1};
 // Whether the way from cell (x, y) one step in direction d is open, read
 // straight from the wall grids; steps off the maze count as closed.
 inline bool openTowards(int x, int y, int d) {
+    const MazeGrid& maze = world.maze;
     int nx = x + stepX[d], ny = y + stepY[d];
     if (nx < 1 || nx > maze.n || ny < 1 || ny > maze.m) return false;
     switch (d) {
@@ -63,6 +64,7 @@ inline bool openTowards(int x, int y, int d) {
 
 // Path lengths from (sx, sy) to every cell, -1 where unreached.
 inline std::vector<std::vector<int>> distancesFrom(int sx, int sy) {
+    const MazeGrid& maze = world.maze;
     std::vector<std::vector<int>> dist(maze.n + 2, std::vector<int>(maze.m + 2, -1));
     std::queue<std::pair<int, int>> todo;
     dist[sx][sy] = 0;
@@ -82,6 +84,7 @@ inline std::vector<std::vector<int>> distancesFrom(int sx, int sy) {
 }
 
 inline int openInteriorSegments() {
+    const MazeGrid& maze = world.maze;
     int open = 0;
     for (int y = 1; y < maze.m; ++y)
         for (int x = 1; x <= maze.n; ++x) open += maze.hWall(x, y) == 0;
@@ -97,6 +100,7 @@ struct BorderOpenings {
     int sides = 0;
 };
 inline BorderOpenings borderOpenings() {
+    const MazeGrid& maze = world.maze;
     BorderOpenings b;
     for (int x = 1; x <= maze.n; ++x) {
         if (maze.hWall(x, 0) != -1) b.top.push_back(x);

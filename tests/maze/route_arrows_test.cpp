@@ -19,15 +19,15 @@ TEST(RouteArrows, ArrowsAreTheCodePageArrowBytes) {
 // time, to the exit cell, whose arrow points out through the opening.
 TEST(RouteArrows, FollowingTheArrowsLeadsOutThroughTheExit) {
     forEveryMaze(MazeStage::built, [] {
-        int n = maze.n, m = maze.m;
-        EXPECT_EQ(maze.cellMark(maze.exitColumn, m), 3);
-        EXPECT_EQ(maze.hWall(maze.exitColumn, m), 0);
-        std::vector<std::vector<int>> toExit = distancesFrom(maze.exitColumn, m);
+        int n = world.maze.n, m = world.maze.m;
+        EXPECT_EQ(world.maze.cellMark(world.maze.exitColumn, m), 3);
+        EXPECT_EQ(world.maze.hWall(world.maze.exitColumn, m), 0);
+        std::vector<std::vector<int>> toExit = distancesFrom(world.maze.exitColumn, m);
         for (int sy = 1; sy <= m; ++sy)
             for (int sx = 1; sx <= n; ++sx) {
                 int x = sx, y = sy, steps = 0;
-                while (!(x == maze.exitColumn && y == m) && steps <= n * m) {
-                    int code = maze.cellMark(x, y);
+                while (!(x == world.maze.exitColumn && y == m) && steps <= n * m) {
+                    int code = world.maze.cellMark(x, y);
                     ASSERT_GE(code, 0);
                     ASSERT_LE(code, 3);
                     int toward = (code + 2) % 4;
@@ -39,14 +39,14 @@ TEST(RouteArrows, FollowingTheArrowsLeadsOutThroughTheExit) {
                 EXPECT_EQ(steps, toExit[sx][sy]) << sx << "," << sy;
             }
         for (int x = 0; x <= n + 1; ++x) {
-            EXPECT_EQ(maze.cellMark(x, 0), -1);
-            EXPECT_EQ(maze.cellMark(x, m + 1), -1);
+            EXPECT_EQ(world.maze.cellMark(x, 0), -1);
+            EXPECT_EQ(world.maze.cellMark(x, m + 1), -1);
         }
         for (int y = 1; y <= m; ++y) {
-            EXPECT_EQ(maze.cellMark(0, y), -1);
-            EXPECT_EQ(maze.cellMark(n + 1, y), -1);
+            EXPECT_EQ(world.maze.cellMark(0, y), -1);
+            EXPECT_EQ(world.maze.cellMark(n + 1, y), -1);
         }
-        EXPECT_EQ(pathStack.stackCount, 0);
+        EXPECT_EQ(world.pathStack.stackCount, 0);
     });
 }
 
@@ -57,19 +57,19 @@ TEST(RouteArrows, TracedThreeByTwo) {
     buildMaze(3600.08, 3, 2, 0.5f);
     const int codes[2][3] = {{3, 0, 3}, {2, 2, 3}};
     for (int y = 1; y <= 2; ++y)
-        for (int x = 1; x <= 3; ++x) EXPECT_EQ(maze.cellMark(x, y), codes[y - 1][x - 1]) << x << "," << y;
+        for (int x = 1; x <= 3; ++x) EXPECT_EQ(world.maze.cellMark(x, y), codes[y - 1][x - 1]) << x << "," << y;
 }
 
 TEST(RouteArrows, CorridorsPointAlongThemselves) {
     for (int m : {1, 5, 24}) {
         buildMaze(1234.5, 1, m, 0.5f);
-        for (int y = 1; y <= m; ++y) EXPECT_EQ(maze.cellMark(1, y), 3) << m << ": " << y;
+        for (int y = 1; y <= m; ++y) EXPECT_EQ(world.maze.cellMark(1, y), 3) << m << ": " << y;
     }
     for (int i = 0; i < 6; ++i) {
         buildMaze(99.0 + i * 7.77, 9, 1, 0.5f);
         for (int x = 1; x <= 9; ++x) {
-            int expected = x < maze.exitColumn ? 2 : x > maze.exitColumn ? 0 : 3;
-            EXPECT_EQ(maze.cellMark(x, 1), expected) << x << " exit " << maze.exitColumn;
+            int expected = x < world.maze.exitColumn ? 2 : x > world.maze.exitColumn ? 0 : 3;
+            EXPECT_EQ(world.maze.cellMark(x, 1), expected) << x << " exit " << world.maze.exitColumn;
         }
     }
 }

@@ -1,7 +1,9 @@
 // The view set-up, where the camera stands, and the frames over four pages.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +24,8 @@ class FrameCycle : public ::testing::Test {
 protected:
     void SetUp() override {
         headlessReset();
+        worldReset();
+        viewReset();
         mazeFromPicture({
             "+-+-+ +-+",
             "|     | |",
@@ -36,29 +40,48 @@ protected:
 
 TEST_F(FrameCycle, SetUpPlacesTheCameraAndPaintsSkyAndGround) {
     setUpView();
-    EXPECT_EQ(camera.x, 2.425f);
-    EXPECT_EQ(camera.y, 0.425f);
-    EXPECT_EQ(camera.heading, 90.0f);
-    EXPECT_EQ(camera.cosHeading, 0.0f);
-    EXPECT_EQ(camera.sinHeading, 1.0f);
-    EXPECT_EQ(camera.stepSize, 0.1f);
-    EXPECT_EQ(camera.turnStep, 9.0f);
-    EXPECT_NEAR(viewConstants.projectionSquare, 2366.69f, 0.01f);
-    EXPECT_EQ(viewConstants.wallTopFactor, 0.4814814f);
-    EXPECT_EQ(viewConstants.cellInterior, 0.85f);
-    EXPECT_EQ(viewConstants.wallClearanceFar, 0.85f);
-    EXPECT_EQ(viewConstants.wallClearanceNear, 0.3f);
-    EXPECT_EQ(viewConstants.pi, 3.14159274f);
-    EXPECT_NEAR(viewConstants.degreesToRadians, 0.0174532925f, 1e-9f);
+    EXPECT_EQ(view.camera.x, 2.425f);
+    EXPECT_EQ(view.camera.y, 0.425f);
+    EXPECT_EQ(view.camera.heading, 90.0f);
+    EXPECT_EQ(view.camera.cosHeading, 0.0f);
+    EXPECT_EQ(view.camera.sinHeading, 1.0f);
+    EXPECT_EQ(view.camera.stepSize, 0.1f);
+    EXPECT_EQ(view.camera.turnStep, 9.0f);
+    EXPECT_NEAR(viewConstants::projectionSquare, 2366.69f, 0.01f);
+    EXPECT_EQ(viewConstants::wallTopFactor, 0.4814814f);
+    EXPECT_EQ(cellInterior, 0.85f);
+    EXPECT_EQ(viewConstants::wallClearanceFar, 0.85f);
+    EXPECT_EQ(viewConstants::wallClearanceNear, 0.3f);
+    EXPECT_EQ(viewConstants::pi, 3.14159274f);
+    EXPECT_NEAR(viewConstants::degreesToRadians, 0.0174532925f, 1e-9f);
 
     EXPECT_EQ(machine.console.kind, ScreenKind::Graphics);
     EXPECT_EQ(machine.graphics.activePage, backgroundPage);
     EXPECT_EQ(machine.graphics.visiblePage, backgroundPage);
-    EXPECT_EQ(frameState.drawPage, 0);
+    EXPECT_EQ(view.frameState.drawPage, 0);
     std::vector<uint8_t> expected(pageSize, 6);
     std::memset(expected.data(), 9, horizonRow * screenWidth);
     EXPECT_EQ(pageCopy(backgroundPage), expected);
     EXPECT_EQ(pageCopy(0), std::vector<uint8_t>(pageSize, 0));
+}
+
+// The constants are written out as the singles the game once computed at
+// its start; computed here at run time again, they must be the very same.
+TEST(ViewConstants, AreTheSinglesComputedAtRunTime) {
+    volatile float one = 1.0f, projection = 48.64865f, halfTurn = 180.0f;
+    const float pi = 4.0f * std::atan(one);
+    struct Case {
+        const char* name;
+        float constant, computed;
+    } cases[] = {
+        {"pi", viewConstants::pi, pi},
+        {"pi from the double arc tangent", viewConstants::pi,
+         4.0f * static_cast<float>(std::atan(static_cast<double>(one)))},
+        {"degreesToRadians", viewConstants::degreesToRadians, pi / halfTurn},
+        {"projectionSquare", viewConstants::projectionSquare, projection * projection},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::bit_cast<uint32_t>(c.constant), std::bit_cast<uint32_t>(c.computed)) << c.name;
 }
 
 TEST_F(FrameCycle, CameraCellAndStripFlags) {
@@ -76,13 +99,13 @@ TEST_F(FrameCycle, CameraCellAndStripFlags) {
         {std::nextafter(-0.15f, 0.0f), std::nextafter(-0.15f, 0.0f), 0, 0, true, true},
     };
     for (const Case& c : cases) {
-        camera.x = c.x;
-        camera.y = c.y;
+        view.camera.x = c.x;
+        view.camera.y = c.y;
         locateCamera();
-        EXPECT_EQ(cameraCell.cellX, c.cellX) << c.x;
-        EXPECT_EQ(cameraCell.cellY, c.cellY) << c.y;
-        EXPECT_EQ(cameraCell.inStripX, c.inStripX) << c.x;
-        EXPECT_EQ(cameraCell.inStripY, c.inStripY) << c.y;
+        EXPECT_EQ(view.cameraCell.cellX, c.cellX) << c.x;
+        EXPECT_EQ(view.cameraCell.cellY, c.cellY) << c.y;
+        EXPECT_EQ(view.cameraCell.inStripX, c.inStripX) << c.x;
+        EXPECT_EQ(view.cameraCell.inStripY, c.inStripY) << c.y;
     }
 }
 
@@ -95,7 +118,7 @@ TEST_F(FrameCycle, PagesRotateWithThePreviousFrameOnView) {
     } steps[] = {{1, 0}, {2, 1}, {3, 2}, {0, 3}, {1, 0}, {2, 1}};
     for (const Step& s : steps) {
         beginFrame();
-        EXPECT_EQ(frameState.drawPage, s.drawn);
+        EXPECT_EQ(view.frameState.drawPage, s.drawn);
         EXPECT_EQ(machine.graphics.activePage, s.drawn);
         EXPECT_EQ(machine.graphics.visiblePage, s.onViewWhileDrawing);
         finishFrame();
@@ -107,7 +130,7 @@ TEST_F(FrameCycle, PagesRotateWithThePreviousFrameOnView) {
 TEST_F(FrameCycle, EachFrameStartsFromTheBackground) {
     setUpView();
     for (int frame = 0; frame < 4; ++frame) drawFrame();
-    ASSERT_EQ(frameState.drawPage, 0);
+    ASSERT_EQ(view.frameState.drawPage, 0);
     ASSERT_NE(pageCopy(1), pageCopy(backgroundPage));
     beginFrame();
     EXPECT_EQ(pageCopy(1), pageCopy(backgroundPage));
@@ -131,11 +154,11 @@ TEST_F(FrameCycle, APendingMessageIsDrawnIntoOneFrameOnly) {
     drawFrame();
     std::vector<uint8_t> plain = pageCopy(1);
 
-    frameState.pendingMessage = entranceMessage;
-    frameState.drawPage = 0;  // draw the same picture on page 1 again
+    view.frameState.pendingMessage = entranceMessage;
+    view.frameState.drawPage = 0;  // draw the same picture on page 1 again
     drawFrame();
-    EXPECT_TRUE(frameState.pendingMessage.empty());
-    EXPECT_EQ(frameState.messageShade, 14);
+    EXPECT_TRUE(view.frameState.pendingMessage.empty());
+    EXPECT_EQ(view.frameState.messageShade, 14);
     EXPECT_EQ(cursorRow(), 2);
     EXPECT_EQ(cursorColumn(), 5);
     std::vector<uint8_t> withMessage = pageCopy(1);
@@ -149,7 +172,7 @@ TEST_F(FrameCycle, APendingMessageIsDrawnIntoOneFrameOnly) {
     }
     EXPECT_GT(letters, 100);
 
-    frameState.drawPage = 0;
+    view.frameState.drawPage = 0;
     drawFrame();
     EXPECT_EQ(pageCopy(1), plain);
 }
@@ -162,7 +185,7 @@ TEST_F(FrameCycle, TheMessageIsCentredOnItsRow) {
     for (const Case& c : cases) {
         setUpView();
         beginFrame();
-        frameState.pendingMessage = c.text;
+        view.frameState.pendingMessage = c.text;
         finishFrame();
         EXPECT_EQ(cursorRow(), 2) << c.text;
         EXPECT_EQ(cursorColumn(), c.column) << c.text;

@@ -74,15 +74,19 @@ void expectMatchesGolden(const std::string& name) {
 
 void frameAt(float x, float y, float headingDegrees, const std::string& message = "") {
     headlessReset();
+    worldReset();
+    viewReset();
     mazeFromPicture(goldenMaze, 2, 4);
     setUpView();
     placeCamera(x, y, headingDegrees);
-    frameState.pendingMessage = message;
+    view.frameState.pendingMessage = message;
     drawFrame();
 }
 
 TEST(GoldenFrames, StartLookingDownTheCorridor) {
     headlessReset();
+    worldReset();
+    viewReset();
     mazeFromPicture(goldenMaze, 2, 4);
     setUpView();
     drawFrame();

@@ -93,7 +93,7 @@ TEST(RayCaster, HeightsRoundHalvesToTheEvenRow) {
     const int c = 0;
     const float t = 0.0092f * c - 1.4674f;
     beginFrameAt(1.425f, 0.425f, Heading{t, 1.0f});
-    const float q = (t * t + 1.0f) * viewConstants.projectionSquare;
+    const float q = (t * t + 1.0f) * viewConstants::projectionSquare;
     const float edge = 1.0f - 0.15f;
     float found = -1;
     int even = 0;
@@ -158,10 +158,10 @@ TEST(RayCaster, SegmentsOfALongWallAlternateWithPostsBetween) {
 
 TEST(RayCaster, CameraInAnOpeningOfAColumnStrip) {
     closedMaze(4, 4);
-    maze.vWall(2, 2) = wallOpen;
+    world.maze.vWall(2, 2) = wallOpen;
     beginFrameAt(1.925f, 1.425f, towardPlusY);
-    ASSERT_TRUE(cameraCell.inStripX);
-    ASSERT_FALSE(cameraCell.inStripY);
+    ASSERT_TRUE(view.cameraCell.inStripX);
+    ASSERT_FALSE(view.cameraCell.inStripY);
     EXPECT_EQ(centreColumnRuns(160), (std::vector<ColourRun>{{sky, 0, 24}, {0, 25, 193}, {15, 194, 199}}));
 
     // Along the strip the ray leaves it at its far edge, 0.075 ahead, and
@@ -172,10 +172,10 @@ TEST(RayCaster, CameraInAnOpeningOfAColumnStrip) {
 
 TEST(RayCaster, CameraInTheEntranceOpeningMeetsPostSidesAcrossX) {
     closedMaze(3, 3, 2);
-    maze.hWall(2, 0) = wallOpen;
+    world.maze.hWall(2, 0) = wallOpen;
     beginFrameAt(1.425f, -0.14f, towardPlusX);
-    ASSERT_EQ(cameraCell.cellY, 0);
-    ASSERT_TRUE(cameraCell.inStripY);
+    ASSERT_EQ(view.cameraCell.cellY, 0);
+    ASSERT_TRUE(view.cameraCell.inStripY);
     EXPECT_EQ(centreColumnRuns(160), (std::vector<ColourRun>{{sky, 0, 24}, {8, 25, 193}, {15, 194, 199}}));
 }
 
@@ -184,7 +184,7 @@ TEST(RayCaster, CameraInAJunctionPostStopsAtTheFirstCrossing) {
     // the row edge beyond.
     closedMaze(4, 4);
     beginFrameAt(1.925f, 1.925f, towardPlusX);
-    ASSERT_TRUE(cameraCell.inStripX && cameraCell.inStripY);
+    ASSERT_TRUE(view.cameraCell.inStripX && view.cameraCell.inStripY);
     struct Case {
         int column, color;
     } cases[] = {{0, 0}, {50, 0}, {60, 8}, {160, 8}, {259, 8}, {270, 0}, {319, 0}};
@@ -222,7 +222,7 @@ TEST(RayCaster, OnEqualDistancesTheRowCrossingComesFirst) {
     };
     for (const Case& k : cases) {
         closedMaze(3, 3);
-        if (k.rowOpen) maze.hWall(2, 1) = wallOpen;
+        if (k.rowOpen) world.maze.hWall(2, 1) = wallOpen;
         beginFrameAt(1.5f, 1.5f, Heading{1.0f, s});
         castColumn(c);
         EXPECT_EQ(pixelAt(c, 79), k.color) << k.what;
@@ -260,7 +260,7 @@ TEST(RayCaster, OpeningsLeadOutOntoTheOpenPlain) {
 
 TEST(RayCaster, FromTheEntranceOpeningTheWholeViewOutwardIsPlain) {
     closedMaze(3, 3, 2);
-    maze.hWall(2, 0) = wallOpen;
+    world.maze.hWall(2, 0) = wallOpen;
     beginFrameAt(1.425f, -0.14f, towardMinusY);
     std::vector<uint8_t> background = pageRows(backgroundPage);
     for (int c = 0; c < screenWidth; ++c) castColumn(c);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "machine/graphics.h"
 #include "host/headless/headless_host.h"
 #include "view/view.h"
@@ -15,19 +15,19 @@ namespace viewtest {
 // An n x m maze with every segment present, the border included.
 inline void closedMaze(int n, int m, int entranceColumn = 1, int exitColumn = 1) {
     initMazeGrids(n, m);
-    maze.entranceColumn = entranceColumn;
-    maze.exitColumn = exitColumn;
+    world.maze.entranceColumn = entranceColumn;
+    world.maze.exitColumn = exitColumn;
 }
 
 // The camera at (x, y) looking along heading, with its cosine and sine as
 // the controls would leave them.
 inline void placeCamera(float x, float y, float headingDegrees) {
-    camera.x = x;
-    camera.y = y;
-    camera.heading = headingDegrees;
-    float radians = headingDegrees * viewConstants.degreesToRadians;
-    camera.cosHeading = std::cos(radians);
-    camera.sinHeading = std::sin(radians);
+    view.camera.x = x;
+    view.camera.y = y;
+    view.camera.heading = headingDegrees;
+    float radians = headingDegrees * viewConstants::degreesToRadians;
+    view.camera.cosHeading = std::cos(radians);
+    view.camera.sinHeading = std::sin(radians);
 }
 
 // Maze rows drawn as on the text map, one string per wall line:
@@ -40,9 +40,9 @@ inline void mazeFromPicture(const std::vector<std::string>& lines, int entranceC
     int m = static_cast<int>(lines.size()) / 2;
     closedMaze(n, m, entranceColumn, exitColumn);
     for (int r = 0; r <= m; ++r)
-        for (int x = 1; x <= n; ++x) maze.hWall(x, r) = lines[2 * r][2 * x - 1] == '-' ? wallPresent : wallOpen;
+        for (int x = 1; x <= n; ++x) world.maze.hWall(x, r) = lines[2 * r][2 * x - 1] == '-' ? wallPresent : wallOpen;
     for (int y = 1; y <= m; ++y)
-        for (int c = 0; c <= n; ++c) maze.vWall(c, y) = lines[2 * y - 1][2 * c] == '|' ? wallPresent : wallOpen;
+        for (int c = 0; c <= n; ++c) world.maze.vWall(c, y) = lines[2 * y - 1][2 * c] == '|' ? wallPresent : wallOpen;
 }
 
 // The cached direction as the controls leave it.
@@ -51,15 +51,17 @@ struct Heading {
 };
 constexpr Heading towardPlusX{1, 0}, towardPlusY{0, 1}, towardMinusX{-1, 0}, towardMinusY{0, -1};
 
-// Fresh platform, the view set up, the camera placed and the first frame
-// begun: the drawing page is active with the background copied.
+// Fresh platform and view on the maze built already, the view set up, the
+// camera placed and the first frame begun: the drawing page is active with
+// the background copied.
 inline void beginFrameAt(float x, float y, Heading heading) {
     headlessReset();
+    viewReset();
     setUpView();
-    camera.x = x;
-    camera.y = y;
-    camera.cosHeading = heading.cosHeading;
-    camera.sinHeading = heading.sinHeading;
+    view.camera.x = x;
+    view.camera.y = y;
+    view.camera.cosHeading = heading.cosHeading;
+    view.camera.sinHeading = heading.sinHeading;
     beginFrame();
 }
 

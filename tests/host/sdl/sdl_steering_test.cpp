@@ -6,12 +6,12 @@
 #include <atomic>
 #include <thread>
 
-#include "maze/game_settings.h"
 #include "controls/collision.h"
+#include "controls/controls_state.h"
 #include "controls/joystick_calibration.h"
 #include "controls/joystick_steering.h"
 #include "controls/keyboard_controls.h"
-#include "maze/maze_grid.h"
+#include "maze/world.h"
 #include "machine/graphics.h"
 #include "machine/host.h"
 #include "machine/joystick.h"
@@ -36,15 +36,15 @@ void sweep(VirtualPad& pad, int which, int from, int to) {
 
 // One straight corridor down column 1, open towards the exit.
 void corridorMaze() {
-    settings.n = 1;
-    settings.m = 6;
-    settings.joystick = true;
+    world.settings.n = 1;
+    world.settings.m = 6;
+    world.settings.joystick = true;
     initMazeGrids(1, 6);
-    for (int y = 1; y < 6; ++y) maze.hWall(1, y) = wallOpen;
-    maze.entranceColumn = 1;
-    maze.exitColumn = 1;
-    maze.hWall(1, 0) = wallOpen;
-    maze.hWall(1, 6) = wallOpen;
+    for (int y = 1; y < 6; ++y) world.maze.hWall(1, y) = wallOpen;
+    world.maze.entranceColumn = 1;
+    world.maze.exitColumn = 1;
+    world.maze.hWall(1, 0) = wallOpen;
+    world.maze.hWall(1, 6) = wallOpen;
 }
 
 // Both axes to their ends and back to rest, as a hand sweeps them.
@@ -65,14 +65,14 @@ void pressAndReleaseB(VirtualPad& pad) {
 
 // The whole travel of the stick was measured: 0 .. 255 give -1 .. +1.
 void expectWholeTravelMeasured() {
-    EXPECT_LE(joystickCalibration.minX, 0);
-    EXPECT_GE(joystickCalibration.maxX, 255);
-    EXPECT_LE(joystickCalibration.minY, 0);
-    EXPECT_GE(joystickCalibration.maxY, 255);
-    EXPECT_LE(joystickCalibration.maxX, 256);
-    EXPECT_GE(joystickCalibration.minX, -1);
-    EXPECT_LE(joystickCalibration.maxY, 256);
-    EXPECT_GE(joystickCalibration.minY, -1);
+    EXPECT_LE(controls.joystickCalibration.minX, 0);
+    EXPECT_GE(controls.joystickCalibration.maxX, 255);
+    EXPECT_LE(controls.joystickCalibration.minY, 0);
+    EXPECT_GE(controls.joystickCalibration.maxY, 255);
+    EXPECT_LE(controls.joystickCalibration.maxX, 256);
+    EXPECT_GE(controls.joystickCalibration.minX, -1);
+    EXPECT_LE(controls.joystickCalibration.maxY, 256);
+    EXPECT_GE(controls.joystickCalibration.minY, -1);
 }
 
 // One frame of the walk as the game plays it.
@@ -118,18 +118,18 @@ TEST(SdlSteering, CalibrationThenSteeringThroughTheRealStickPath) {
     // drift a hair, no more.
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
     SDL_Delay(5);
-    float startY = camera.y;
+    float startY = view.camera.y;
     walkFrames(8);
-    EXPECT_GT(camera.y, startY + 0.01f);
-    EXPECT_NEAR(camera.x, 0.425f, 0.01f);
-    EXPECT_NEAR(camera.heading, 90.0f, 0.5f);
+    EXPECT_GT(view.camera.y, startY + 0.01f);
+    EXPECT_NEAR(view.camera.x, 0.425f, 0.01f);
+    EXPECT_NEAR(view.camera.heading, 90.0f, 0.5f);
 
     // Pushed right instead: the heading turns to the right.
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     SDL_Delay(5);
     walkFrames(8);
-    EXPECT_GT(camera.heading, 90.5f);
+    EXPECT_GT(view.camera.heading, 90.5f);
     EXPECT_TRUE(pad.unplug()) << SDL_GetError();
 }
 
@@ -172,22 +172,22 @@ TEST(SdlSteering, SteeringStopsWithThePadAndResumesWithTheNext) {
     ASSERT_NO_FATAL_FAILURE(calibratedInTheCorridor(first));
     first.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     SDL_Delay(5);
-    float heading = camera.heading;
+    float heading = view.camera.heading;
     walkFrames(8);
-    EXPECT_GT(camera.heading, heading + 0.5f) << "turning with the first pad";
+    EXPECT_GT(view.camera.heading, heading + 0.5f) << "turning with the first pad";
 
     ASSERT_TRUE(first.unplug()) << SDL_GetError();
     walkFrames(4);  // the stick comes to rest
-    heading = camera.heading;
+    heading = view.camera.heading;
     walkFrames(8);
-    EXPECT_NEAR(camera.heading, heading, 0.1f) << "still turning with no pad";
+    EXPECT_NEAR(view.camera.heading, heading, 0.1f) << "still turning with no pad";
 
     ASSERT_EQ(second.plugIn(virtualGamepad("second test gamepad")), "");
     second.axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
     SDL_Delay(5);
-    float y = camera.y;
+    float y = view.camera.y;
     walkFrames(8);
-    EXPECT_GT(camera.y, y + 0.01f) << "walking with the second pad";
+    EXPECT_GT(view.camera.y, y + 0.01f) << "walking with the second pad";
     second.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     SDL_Delay(5);
     walkFrames(4);
@@ -196,15 +196,15 @@ TEST(SdlSteering, SteeringStopsWithThePadAndResumesWithTheNext) {
     third.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     third.axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
     SDL_Delay(5);
-    heading = camera.heading;
-    y = camera.y;
+    heading = view.camera.heading;
+    y = view.camera.y;
     walkFrames(8);
-    EXPECT_NEAR(camera.heading, heading, 0.1f) << "the third pad turned while the second was in use";
-    EXPECT_NEAR(camera.y, y, 0.01f) << "the third pad walked while the second was in use";
+    EXPECT_NEAR(view.camera.heading, heading, 0.1f) << "the third pad turned while the second was in use";
+    EXPECT_NEAR(view.camera.y, y, 0.01f) << "the third pad walked while the second was in use";
 
     ASSERT_TRUE(second.unplug()) << SDL_GetError();
     walkFrames(8);
-    EXPECT_GT(camera.heading, heading + 0.5f) << "the third pad steers once the second is gone";
+    EXPECT_GT(view.camera.heading, heading + 0.5f) << "the third pad steers once the second is gone";
     EXPECT_TRUE(third.pullOut()) << SDL_GetError();
     hostPollEvents();
 }
