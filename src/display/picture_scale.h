@@ -1,6 +1,8 @@
-// The picture enlarged to a window: crisp at every size. Every host scales
-// by this one rule, so that a window shows the same picture whichever way
-// it is drawn.
+// The picture enlarged to a window: crisp at every size. The window host
+// scales by this one rule on both its ways of drawing, so that the window
+// shows the same picture whichever way it is drawn. The scripted host
+// records pictures at their own size, and the browser page lets the
+// browser enlarge them, in a box of its own choosing.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -39,7 +41,7 @@ struct ScaleAxis {
     CellPixels cells[2];
 };
 
-// Called by the hosts when the window or the picture changes size.
+// Called by the window host when the window or the picture changes size.
 void scaleAxis(ScaleAxis& axis, int pictureLength, int windowLength);
 
 // The whole-number enlargement of the rule: the smallest factor by which

@@ -2,7 +2,7 @@
 //
 // Exactly one host is linked into a program, each from its own folder:
 // host/sdl for the game in its window, host/headless for the tests and the
-// picture recorder. The choice is
+// picture recorder, host/web for the game in a browser page. The choice is
 // made at link time, not through a table of function pointers, because a
 // program never has more than one host and the game code must stay
 // unchanged between them. The host only pushes plain data (key texts,
