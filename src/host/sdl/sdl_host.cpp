@@ -69,7 +69,12 @@ bool sdlOnMainThread() { return std::this_thread::get_id() == hostThread; }
 void sdlHostStart(const WindowRequest* request) {
     hostThread = std::this_thread::get_id();
     sdlCatchSignals();
+    // main starts a demo before the window opens, so that one it cannot
+    // write or read ends the program without a window; the demo taps the
+    // machine from then on, and the fresh machine keeps the tap.
+    const InputTap* demoTap = machine.tap;
     machineReset();
+    machine.tap = demoTap;
     std::string message;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (!startSdl()) stopWithoutWindow(sdlNoWindowMessage());
