@@ -26,6 +26,8 @@
 
 #include "machine/console.h"
 #include "machine/graphics.h"
+#include "host/sdl/sdl_video.h"
+#include "host/sdl/sdl_window.h"
 #include "sdl_host_fixture.h"
 
 namespace {
@@ -43,16 +45,16 @@ void startHost(int width, int height) {
         }
         started = true;
     }
-    SDL_SetWindowSize(sdl.window, width, height);
+    SDL_SetWindowSize(sdlWindow.window, width, height);
     // A display server takes the new size in its own time.
     for (int tries = 0; tries < 200; ++tries) {
         hostPollEvents();
         int w, h;
-        SDL_GetWindowSize(sdl.window, &w, &h);
+        SDL_GetWindowSize(sdlWindow.window, &w, &h);
         if (w == width && h == height) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    sdl.mustRedraw = true;
+    sdlWindow.mustRedraw = true;
     sdlPresentNow();
 }
 
@@ -175,10 +177,10 @@ void BM_PresentTurningFrame(benchmark::State& state) {
         machine.graphics.visiblePage = 13 - machine.graphics.visiblePage;
         markDisplayChanged();
         sdlPresentNow();
-        for (const SDL_Rect& r : sdl.sent) sent += static_cast<long>(r.w) * r.h;
+        for (const SDL_Rect& r : sdlDrawing.sent) sent += static_cast<long>(r.w) * r.h;
     });
     state.counters["sent_share"] =
-        static_cast<double>(sent) / static_cast<double>(state.iterations()) / (sdl.area.w * sdl.area.h);
+        static_cast<double>(sent) / static_cast<double>(state.iterations()) / (sdlDrawing.area.w * sdlDrawing.area.h);
 }
 BENCHMARK(BM_PresentTurningFrame) WINDOW_SIZES->Unit(benchmark::kMicrosecond);
 
@@ -190,14 +192,14 @@ void atThePrompt() {
     // Rows that differ, so that a scroll changes every row it moves.
     for (int row = 1; row < 24; ++row) printText("Breite n? " + std::to_string(row * 37), true);
     machine.console.lineInputActive = true;
-    sdl.mustRedraw = true;
+    sdlWindow.mustRedraw = true;
     sdlPresentNow();
 }
 
 // The window pixels the last showing sent.
 double sentPixels() {
     double pixels = 0;
-    for (const SDL_Rect& r : sdl.sent) pixels += static_cast<double>(r.w) * r.h;
+    for (const SDL_Rect& r : sdlDrawing.sent) pixels += static_cast<double>(r.w) * r.h;
     return pixels;
 }
 
@@ -245,7 +247,7 @@ void pushRightArrow() {
     SDL_Event event;
     SDL_zero(event);
     event.type = SDL_KEYDOWN;
-    event.key.windowID = SDL_GetWindowID(sdl.window);
+    event.key.windowID = SDL_GetWindowID(sdlWindow.window);
     event.key.state = SDL_PRESSED;
     event.key.keysym.scancode = SDL_SCANCODE_RIGHT;
     event.key.keysym.sym = SDLK_RIGHT;

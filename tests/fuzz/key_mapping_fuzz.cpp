@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "host/common/input_mapping.h"
-#include "host/sdl/sdl_host_internal.h"
+#include "host/sdl/sdl_input.h"
 #include "machine/cp437.h"
 #include "machine/keyboard.h"
 

@@ -11,7 +11,7 @@
 #include "app/game_flow.h"
 #include "options/command_line.h"
 #include "host/sdl/sdl_host.h"
-#include "host/sdl/sdl_host_internal.h"
+#include "host/sdl/sdl_pacing.h"
 #include "demo/demo.h"
 #include "machine/host.h"
 
@@ -23,7 +23,7 @@ bool startDemo(const DemoRequest& request, std::string& message) {
     case DemoRequest::Kind::Record: return demoStartRecording(request.file, message);
     case DemoRequest::Kind::Play: return demoStartPlayback(request.file, true, false, message);
     case DemoRequest::Kind::Timedemo:
-        sdl.asFastAsPossible = true;
+        sdlPacing.asFastAsPossible = true;
         return demoStartPlayback(request.file, false, true, message);
     }
     return false;

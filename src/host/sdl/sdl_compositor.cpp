@@ -6,6 +6,8 @@
 // frame be written to the screen while it is being scanned out; this
 // window asks them to stay, fullscreen too. Wayland composites every window
 // in any case.
+#include "host/sdl/sdl_window.h"
+
 #include <SDL_syswm.h>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -13,7 +15,7 @@
 #include <X11/Xlib.h>
 #endif
 
-#include "host/sdl/sdl_host_internal.h"
+#include "host/sdl/sdl_display.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ void sdlPrepareCompositing() { SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMP
 void sdlKeepCompositor() {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
-    if (!sdlX11Info(sdl.window, info)) return;
+    if (!sdlX11Info(sdlWindow.window, info)) return;
     Display* display = info.info.x11.display;
     Atom bypass = XInternAtom(display, "_NET_WM_BYPASS_COMPOSITOR", False);
     long value = keepCompositing;

@@ -3,13 +3,15 @@
 // requests and events, and its exit runs the program's exit handlers while
 // other threads still use SDL; the game says in one line what happened and
 // ends at once.
+#include "host/sdl/sdl_display.h"
+
 #include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/sdl/sdl_host_internal.h"
+#include "host/sdl/sdl_host.h"
 #include "machine/host.h"
 
 namespace {

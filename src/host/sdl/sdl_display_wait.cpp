@@ -3,13 +3,15 @@
 // and SDL's own wait would read the display a dozen times at each wake
 // although nothing came. On X11 the connection is watched directly, and
 // SDL reads the display only when it has something to say.
+#include "host/sdl/sdl_display.h"
+
 #include <SDL_syswm.h>
 #include <poll.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 #endif
 
-#include "host/sdl/sdl_host_internal.h"
+#include "host/sdl/sdl_window.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ void sdlFindDisplayConnection() {
     connection = -1;
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
-    if (sdlX11Info(sdl.window, info)) connection = ConnectionNumber(info.info.x11.display);
+    if (sdlX11Info(sdlWindow.window, info)) connection = ConnectionNumber(info.info.x11.display);
 #endif
 }
 

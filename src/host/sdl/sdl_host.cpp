@@ -1,5 +1,6 @@
 // The SDL2 window host: the real keyboard, stick, clock and window behind
-// the machine.
+// the machine. Its start and the machine's calls of it are here; each call
+// hands its work on to the part of the host it concerns.
 #include "host/sdl/sdl_host.h"
 
 #include <cstdio>
@@ -8,33 +9,21 @@
 #include <string>
 #include <thread>
 
+#include "host/sdl/sdl_display.h"
+#include "host/sdl/sdl_input.h"
+#include "host/sdl/sdl_pacing.h"
+#include "host/sdl/sdl_signals.h"
+#include "host/sdl/sdl_video.h"
+#include "host/sdl/sdl_window.h"
 #include "machine/console.h"
 #include "machine/host.h"
 #include "machine/machine.h"
-#include "host/sdl/sdl_host_internal.h"
 
 namespace {
 
 // Without a blinking cursor a wait still wakes now and then, which costs
 // nothing measurable and keeps the window's contents fresh.
 constexpr Uint32 idleWakeMilliseconds = 500;
-
-// SDL's own wait, with a stick open, does not sleep on the display: it
-// reads the sticks and sleeps one millisecond, over and over, a thousand
-// wakes a second for a game that only waits (some 3 % of a core). So SDL
-// leaves the sticks to us (the hint at the start): the polls and waits
-// read them, and a wait for a game steered with a stick sleeps in slices
-// this short, after each of which the stick is read again, so that a move,
-// a press or the stick pulled out is seen within a slice, which no player
-// notices. Any other wait reads the sticks only as it wakes anyway.
-constexpr Uint32 stickSliceMilliseconds = 10;
-
-// The calibration screen reads the stick as fast as it can, and a stick at
-// rest changes nothing. After this many polls without a new picture, a poll
-// gives the processor back for two milliseconds, which no player notices;
-// the joystick walk shows a picture every five polls and never rests.
-constexpr int busyPollsBeforeRest = 12;
-int pollsSincePicture = 0;
 
 std::thread::id hostThread;
 
@@ -57,7 +46,7 @@ bool showsNothing() {
 }
 
 bool startSdl() {
-    // The polls and waits read the sticks themselves (see the waits).
+    // The polls and waits read the sticks themselves (see sdl_pacing.cpp).
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     // Joystick and game controller come up with the video in one call, so
     // that a stick already plugged in is seen from the start.
@@ -71,80 +60,7 @@ bool startSdl() {
     return up;
 }
 
-// The walk polls several times for each frame it draws, some tens of
-// microseconds apart, and asking the display server for news at every poll
-// cost more than drawing the frame. The display is read once a millisecond
-// at most; the stick, and what is in SDL's queue already (keys taken in,
-// events pushed), at every poll.
-Uint64 displayReadAt = ~Uint64{0};
-
-void drainEvents() {
-    sdlReadSticks();
-    Uint64 now = SDL_GetTicks64();
-    if (now != displayReadAt) {
-        displayReadAt = now;
-        SDL_PumpEvents();
-    }
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) sdlHandleEvent(event);
-}
-
-// What every poll and wait does with what came: the events taken, a stick
-// gliding on a step, a signal's end.
-void takeEventsIn() {
-    drainEvents();
-    sdlGlideStick();
-    sdlEndOnSignal();
-}
-
-// An event from SDL's queue, if one is there; SDL reads the display for
-// it only when the display may have sent something since it last looked.
-bool takeEvent(SDL_Event& event, bool displayMayHaveSent) {
-    if (!displayMayHaveSent && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
-    return SDL_PollEvent(&event);
-}
-
-// Until an event comes, the cursor blinks or the time is up: one event
-// taken, or none.
-bool takeEventWithin(Uint32 milliseconds, SDL_Event& event) {
-    Uint64 due = SDL_GetTicks64() + milliseconds;
-    bool displayMayHaveSent = true;
-    for (;;) {
-        sdlReadSticks();
-        if (takeEvent(event, displayMayHaveSent)) return true;
-        Uint64 now = SDL_GetTicks64();
-        Uint32 left = now < due ? static_cast<Uint32>(due - now) : 0;
-        if (left == 0) return false;
-        bool stickWatched = sdlStickWatched();
-        Uint32 slice = sdlWaitSlice(left, stickWatched);
-        int said = stickWatched ? sdlSleepOnDisplay(slice) : -1;
-        if (said >= 0) {
-            displayMayHaveSent = said > 0;
-        } else if (SDL_WaitEventTimeout(&event, static_cast<int>(slice))) {
-            return true;
-        } else if (!stickWatched) {
-            return false;
-        }
-    }
-}
-
-void waitForEventsUpTo(int milliseconds) {
-    sdlPresentIfChanged();
-    Uint32 timeout = sdlMillisecondsToNextBlink(static_cast<Uint32>(milliseconds));
-    if (timeout > static_cast<Uint32>(milliseconds)) timeout = static_cast<Uint32>(milliseconds);
-    SDL_Event event;
-    if (takeEventWithin(timeout, event)) sdlHandleEvent(event);
-    takeEventsIn();
-    sdlPresentIfChanged();
-}
-
 }  // namespace
-
-// --- the waits ---
-
-Uint32 sdlWaitSlice(Uint32 untilDue, bool stickWatched) {
-    return stickWatched && untilDue > stickSliceMilliseconds ? stickSliceMilliseconds : untilDue;
-}
 
 bool sdlOnMainThread() { return std::this_thread::get_id() == hostThread; }
 
@@ -153,7 +69,12 @@ bool sdlOnMainThread() { return std::this_thread::get_id() == hostThread; }
 void sdlHostStart(const WindowRequest* request) {
     hostThread = std::this_thread::get_id();
     sdlCatchSignals();
+    // main starts a demo before the window opens, so that one it cannot
+    // write or read ends the program without a window; the demo taps the
+    // machine from then on, and the fresh machine keeps the tap.
+    const InputTap* demoTap = machine.tap;
     machineReset();
+    machine.tap = demoTap;
     std::string message;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (!startSdl()) stopWithoutWindow(sdlNoWindowMessage());
@@ -164,7 +85,7 @@ void sdlHostStart(const WindowRequest* request) {
     sdlTakeKeysAsTheyCome();
     sdlSignalsCanWake();
     // The window manager has placed and sized the window by now.
-    drainEvents();
+    sdlDrainEvents();
     sdlNoteWindowStart(start);
     SDL_StartTextInput();
     sdlOpenFirstStick();
@@ -175,26 +96,20 @@ void sdlHostStart(const WindowRequest* request) {
 // --- the host boundary ---
 
 void hostPollEvents() {
-    takeEventsIn();
-    unsigned shownBefore = sdl.presentedVersion;
-    sdlPresentIfChanged();
-    if (sdl.presentedVersion != shownBefore) pollsSincePicture = 0;
-    if (++pollsSincePicture < busyPollsBeforeRest || sdl.asFastAsPossible) return;
-    pollsSincePicture = 0;
-    SDL_Delay(2);
-    drainEvents();
+    sdlTakeEventsIn();
+    sdlRestAfterPoll(sdlPresentIfChanged());
 }
 
-void hostWaitEvents() { waitForEventsUpTo(idleWakeMilliseconds); }
+void hostWaitEvents() { sdlWaitForEvents(idleWakeMilliseconds); }
 
-void hostWaitEventsFor(int milliseconds) { waitForEventsUpTo(milliseconds < 0 ? 0 : milliseconds); }
+void hostWaitEventsFor(int milliseconds) { sdlWaitForEvents(milliseconds < 0 ? 0 : milliseconds); }
 
 void hostPresent() {
-    drainEvents();
+    sdlDrainEvents();
     sdlEndOnSignal();
     if (machine.console.kind == ScreenKind::Graphics) sdlPaceFrame();
     sdlPresentNow();
-    pollsSincePicture = 0;
+    sdlNotePictureShown();
 }
 
 int hostTimeOfDayCentiseconds() {

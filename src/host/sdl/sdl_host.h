@@ -12,3 +12,7 @@
 // nothing: a window of the default size, the player's settings neither
 // read nor written.
 void sdlHostStart(const WindowRequest* request = nullptr);
+
+// Called by handlers that SDL or Xlib may call on any thread: whether this
+// is the thread that started the host, the one the game's core runs on.
+bool sdlOnMainThread();

@@ -1,4 +1,7 @@
-// Keys, typed text and window events from SDL into the key queue.
+// Keys and typed text from SDL into the key queue; every other event goes
+// on to the part of the host it concerns.
+#include "host/sdl/sdl_input.h"
+
 #include <string>
 
 #include "host/common/input_mapping.h"
@@ -6,7 +9,8 @@
 #include "machine/console.h"
 #include "machine/host.h"
 #include "machine/keyboard.h"
-#include "host/sdl/sdl_host_internal.h"
+#include "host/sdl/sdl_signals.h"
+#include "host/sdl/sdl_window.h"
 
 namespace {
 
@@ -67,26 +71,35 @@ KeyPress keyPressOf(const SDL_KeyboardEvent& key) {
     return press;
 }
 
-// --- window events ---
+// --- the display's news ---
 
-void handleWindowEvent(const SDL_WindowEvent& window) {
-    switch (window.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        hostExit(0);
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        sdlNoteWindowSize();
-        sdl.mustRedraw = true;
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-        sdl.mustRedraw = true;
-        break;
-    default: break;
-    }
-}
+// The walk polls several times for each frame it draws, some tens of
+// microseconds apart, and asking the display server for news at every poll
+// cost more than drawing the frame. The display is read once a millisecond
+// at most; the stick, and what is in SDL's queue already (keys taken in,
+// events pushed), at every poll.
+Uint64 displayReadAt = ~Uint64{0};
 
 }  // namespace
+
+// --- taking the events ---
+
+void sdlDrainEvents() {
+    sdlReadSticks();
+    Uint64 now = SDL_GetTicks64();
+    if (now != displayReadAt) {
+        displayReadAt = now;
+        SDL_PumpEvents();
+    }
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) sdlHandleEvent(event);
+}
+
+void sdlTakeEventsIn() {
+    sdlDrainEvents();
+    sdlGlideStick();
+    sdlEndOnSignal();
+}
 
 // --- mapping ---
 
@@ -117,7 +130,7 @@ void sdlHandleEvent(const SDL_Event& event) {
     case SDL_QUIT:
         hostExit(0);
     case SDL_WINDOWEVENT:
-        handleWindowEvent(event.window);
+        sdlHandleWindowEvent(event.window);
         break;
     case SDL_KEYDOWN:
         if (sdlIsFullscreenToggle(event.key) && !event.key.repeat) sdlToggleFullscreen();

@@ -1,10 +1,11 @@
 // The first joystick or gamepad plugged in, as the game's joystick A.
+#include "host/sdl/sdl_input.h"
+
 #include <algorithm>
 
 #include "host/common/input_mapping.h"
 #include "machine/machine.h"
 #include "machine/joystick.h"
-#include "host/sdl/sdl_host_internal.h"
 
 namespace {
 
@@ -13,14 +14,14 @@ namespace {
 constexpr int buttonA = 0, buttonB = 1;
 
 // A game controller always comes with its joystick.
-bool inUse() { return sdl.stick != nullptr; }
+bool inUse() { return sdlInput.stick != nullptr; }
 
 // Whether an event comes from the stick in use while it is still plugged
 // in: SDL recentres a stick as it goes away, and the stick is to come to
 // rest by the glide below instead. SDL numbers its devices from 0, and
 // stickId is -1 while none is in use.
 bool fromStickInUse(SDL_JoystickID which) {
-    return which == sdl.stickId && SDL_JoystickGetAttached(sdl.stick);
+    return which == sdlInput.stickId && SDL_JoystickGetAttached(sdlInput.stick);
 }
 
 // --- a stick that comes or goes ---
@@ -59,27 +60,27 @@ void glideTo(int x, int y) {
 // --- readings ---
 
 void takeCurrentReadings() {
-    if (sdl.pad) {
-        glideTo(stickAxisReading(SDL_GameControllerGetAxis(sdl.pad, SDL_CONTROLLER_AXIS_LEFTX)),
-                stickAxisReading(SDL_GameControllerGetAxis(sdl.pad, SDL_CONTROLLER_AXIS_LEFTY)));
-        joystickSetButton(buttonA, SDL_GameControllerGetButton(sdl.pad, SDL_CONTROLLER_BUTTON_A));
-        joystickSetButton(buttonB, SDL_GameControllerGetButton(sdl.pad, SDL_CONTROLLER_BUTTON_B));
+    if (sdlInput.pad) {
+        glideTo(stickAxisReading(SDL_GameControllerGetAxis(sdlInput.pad, SDL_CONTROLLER_AXIS_LEFTX)),
+                stickAxisReading(SDL_GameControllerGetAxis(sdlInput.pad, SDL_CONTROLLER_AXIS_LEFTY)));
+        joystickSetButton(buttonA, SDL_GameControllerGetButton(sdlInput.pad, SDL_CONTROLLER_BUTTON_A));
+        joystickSetButton(buttonB, SDL_GameControllerGetButton(sdlInput.pad, SDL_CONTROLLER_BUTTON_B));
         return;
     }
     int reading[2] = {machine.joystick.axes[0], machine.joystick.axes[1]};
-    for (int axis = 0; axis < 2 && axis < SDL_JoystickNumAxes(sdl.stick); ++axis)
-        reading[axis] = stickAxisReading(SDL_JoystickGetAxis(sdl.stick, axis));
+    for (int axis = 0; axis < 2 && axis < SDL_JoystickNumAxes(sdlInput.stick); ++axis)
+        reading[axis] = stickAxisReading(SDL_JoystickGetAxis(sdlInput.stick, axis));
     glideTo(reading[0], reading[1]);
-    for (int button = 0; button < 2 && button < SDL_JoystickNumButtons(sdl.stick); ++button)
-        joystickSetButton(button, SDL_JoystickGetButton(sdl.stick, button));
+    for (int button = 0; button < 2 && button < SDL_JoystickNumButtons(sdlInput.stick); ++button)
+        joystickSetButton(button, SDL_JoystickGetButton(sdlInput.stick, button));
 }
 
 bool openDevice(int index) {
-    if (SDL_IsGameController(index)) sdl.pad = SDL_GameControllerOpen(index);
+    if (SDL_IsGameController(index)) sdlInput.pad = SDL_GameControllerOpen(index);
     // A controller SDL cannot map still works as a plain joystick.
-    sdl.stick = sdl.pad ? SDL_GameControllerGetJoystick(sdl.pad) : SDL_JoystickOpen(index);
-    if (!sdl.stick) return false;
-    sdl.stickId = SDL_JoystickInstanceID(sdl.stick);
+    sdlInput.stick = sdlInput.pad ? SDL_GameControllerGetJoystick(sdlInput.pad) : SDL_JoystickOpen(index);
+    if (!sdlInput.stick) return false;
+    sdlInput.stickId = SDL_JoystickInstanceID(sdlInput.stick);
     takeCurrentReadings();
     return true;
 }
@@ -109,12 +110,12 @@ bool handlePlainStickEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_JOYAXISMOTION:
         // A game controller's raw axes are read through its mapping instead.
-        if (sdl.pad || !fromStickInUse(event.jaxis.which)) return true;
+        if (sdlInput.pad || !fromStickInUse(event.jaxis.which)) return true;
         if (event.jaxis.axis < 2) setAxis(event.jaxis.axis, stickAxisReading(event.jaxis.value));
         return true;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
-        if (sdl.pad || !fromStickInUse(event.jbutton.which)) return true;
+        if (sdlInput.pad || !fromStickInUse(event.jbutton.which)) return true;
         if (event.jbutton.button < 2)
             joystickSetButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
         return true;
@@ -123,17 +124,17 @@ bool handlePlainStickEvent(const SDL_Event& event) {
 }
 
 void closeStick() {
-    if (sdl.pad)
-        SDL_GameControllerClose(sdl.pad);
-    else if (sdl.stick)
-        SDL_JoystickClose(sdl.stick);
-    sdl.pad = nullptr;
-    sdl.stick = nullptr;
-    sdl.stickId = -1;
+    if (sdlInput.pad)
+        SDL_GameControllerClose(sdlInput.pad);
+    else if (sdlInput.stick)
+        SDL_JoystickClose(sdlInput.stick);
+    sdlInput.pad = nullptr;
+    sdlInput.stick = nullptr;
+    sdlInput.stickId = -1;
 }
 
 void handleRemoval(SDL_JoystickID which) {
-    if (which != sdl.stickId) return;
+    if (which != sdlInput.stickId) return;
     closeStick();
     // Nothing stays held, and the stick comes to rest, unless another
     // takes over.

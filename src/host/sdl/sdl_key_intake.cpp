@@ -9,6 +9,8 @@
 // press of the same key follows within two milliseconds anywhere in the X
 // queue, so after "Ctrl+Right, Left, Ctrl+Right" typed at once, Left would
 // count as Ctrl+Left, a step aside instead of a turn.
+#include "host/sdl/sdl_input.h"
+
 #include <SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/XKBlib.h>
@@ -16,7 +18,9 @@
 #include <X11/keysym.h>
 #endif
 
-#include "host/sdl/sdl_host_internal.h"
+#include "host/sdl/sdl_display.h"
+#include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_window.h"
 
 namespace {
 
@@ -96,7 +100,7 @@ int SDLCALL takeIn(void*, SDL_Event* event) {
 }  // namespace
 
 void sdlTakeKeysAsTheyCome() {
-    intake.numLockMask = numLockMaskOf(sdl.window);
+    intake.numLockMask = numLockMaskOf(sdlWindow.window);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_SetEventFilter(takeIn, nullptr);
 }

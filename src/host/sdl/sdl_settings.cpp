@@ -1,11 +1,22 @@
 // The settings that stick, as the window host meets them: read before the
 // window opens, compared with the window as it settled, saved at the end.
+#include "host/sdl/sdl_window.h"
+
 #include <cstdio>
 #include <cstdlib>
-
-#include "host/sdl/sdl_host_internal.h"
+#include <string>
 
 namespace {
+
+// The settings that stick: path is empty when none are read or written
+// (the tests' host).
+struct KeptSettings {
+    std::string path;
+    WindowSettings saved;  // as the file had them
+    WindowSettings start;  // the window as it settled at the start
+    int windowedWidth = 0, windowedHeight = 0;  // its size outside fullscreen, lately
+};
+KeptSettings settings;
 
 void warn(const std::string& text) {
     if (!text.empty()) std::fprintf(stderr, "irrgarten: %s\n", text.c_str());
@@ -17,15 +28,15 @@ ScreenArea usableArea() {
     return {usable.w, usable.h};
 }
 
-bool isFullscreen() { return SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
+bool isFullscreen() { return SDL_GetWindowFlags(sdlWindow.window) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
 
 // The window now: fullscreen or not, and its size outside fullscreen.
 WindowSettings windowNow() {
     sdlNoteWindowSize();
     WindowSettings now;
     now.fullscreen = isFullscreen();
-    now.width = sdl.windowedWidth;
-    now.height = sdl.windowedHeight;
+    now.width = settings.windowedWidth;
+    now.height = settings.windowedHeight;
     return now;
 }
 
@@ -33,32 +44,33 @@ WindowSettings windowNow() {
 
 WindowStart sdlChooseWindow(const WindowRequest* request) {
     if (!request) return chooseWindowStart({}, {}, usableArea());
-    sdl.settingsPath = settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    settings.path = settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     std::string warning;
-    if (!sdl.settingsPath.empty()) sdl.savedSettings = loadSettings(sdl.settingsPath, warning);
+    if (!settings.path.empty()) settings.saved = loadSettings(settings.path, warning);
     warn(warning);
-    WindowStart start = chooseWindowStart(*request, sdl.savedSettings, usableArea());
+    WindowStart start = chooseWindowStart(*request, settings.saved, usableArea());
     warn(start.note);
     return start;
 }
 
 void sdlNoteWindowStart(const WindowStart& start) {
     // Until it is first left, fullscreen keeps the size asked for.
-    sdl.windowedWidth = start.width;
-    sdl.windowedHeight = start.height;
-    sdl.startSettings = windowNow();
+    settings.windowedWidth = start.width;
+    settings.windowedHeight = start.height;
+    settings.start = windowNow();
 }
 
 void sdlNoteWindowSize() {
-    if (sdl.window && !isFullscreen()) SDL_GetWindowSize(sdl.window, &sdl.windowedWidth, &sdl.windowedHeight);
+    if (sdlWindow.window && !isFullscreen())
+        SDL_GetWindowSize(sdlWindow.window, &settings.windowedWidth, &settings.windowedHeight);
 }
 
 void sdlSaveSettings() {
     // Nothing to compare with before the window has settled.
-    if (sdl.settingsPath.empty() || !sdl.window || sdl.startSettings.width == 0) return;
-    WindowSettings kept = settingsToSave(sdl.savedSettings, sdl.startSettings, windowNow());
-    if (kept == sdl.savedSettings) return;
+    if (settings.path.empty() || !sdlWindow.window || settings.start.width == 0) return;
+    WindowSettings kept = settingsToSave(settings.saved, settings.start, windowNow());
+    if (kept == settings.saved) return;
     std::string warning;
-    saveSettings(sdl.settingsPath, kept, warning);
+    saveSettings(settings.path, kept, warning);
     warn(warning);
 }

@@ -6,6 +6,9 @@
 // and taken by a thread of our own with sigwait, which notes the signal and
 // wakes the main thread's wait. The main thread ends the game at its next
 // poll, wait or picture, where the core's state is whole.
+#include "host/sdl/sdl_signals.h"
+
+#include <SDL.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -14,7 +17,6 @@
 #include <ctime>
 #include <thread>
 
-#include "host/sdl/sdl_host_internal.h"
 #include "machine/host.h"
 
 namespace {

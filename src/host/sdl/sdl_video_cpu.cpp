@@ -1,11 +1,16 @@
 // The window drawn by the processor: the picture scaled straight from the
 // page (or the text cells) into the window's own frame buffer, and only
 // what changed sent to the display. No graphics driver is loaded for it.
+#include "host/sdl/sdl_video.h"
+
 #include <algorithm>
 
-#include "host/sdl/sdl_host_internal.h"
+#include "host/sdl/sdl_window.h"
 
 namespace {
+
+// Drawn into where the window's pixels are not 4 bytes, then converted.
+SDL_Surface* staging = nullptr;
 
 // --- where the picture goes ---
 
@@ -13,15 +18,17 @@ namespace {
 // otherwise or goes to another surface: then all of it is drawn again.
 bool placePicture(SDL_Surface* window) {
     SDL_Rect area = sdlPictureArea(window->w, window->h);
-    bool moved = window != sdl.surface || area.x != sdl.area.x || area.y != sdl.area.y ||
-                 area.w != sdl.area.w || area.h != sdl.area.h ||
-                 sdl.across.pictureLength != pictureWidth() || sdl.down.pictureLength != pictureHeight();
-    sdl.surface = window;
-    sdl.area = area;
-    if (sdl.across.pictureLength != pictureWidth() || sdl.across.windowLength != area.w)
-        scaleAxis(sdl.across, pictureWidth(), area.w);
-    if (sdl.down.pictureLength != pictureHeight() || sdl.down.windowLength != area.h)
-        scaleAxis(sdl.down, pictureHeight(), area.h);
+    const SDL_Rect& was = sdlDrawing.area;
+    ScaleAxis& across = sdlDrawing.across;
+    ScaleAxis& down = sdlDrawing.down;
+    bool moved = window != sdlDrawing.surface || area.x != was.x || area.y != was.y || area.w != was.w ||
+                 area.h != was.h || across.pictureLength != pictureWidth() || down.pictureLength != pictureHeight();
+    sdlDrawing.surface = window;
+    sdlDrawing.area = area;
+    if (across.pictureLength != pictureWidth() || across.windowLength != area.w)
+        scaleAxis(across, pictureWidth(), area.w);
+    if (down.pictureLength != pictureHeight() || down.windowLength != area.h)
+        scaleAxis(down, pictureHeight(), area.h);
     return moved;
 }
 
@@ -38,16 +45,16 @@ struct DrawTarget {
 
 bool prepareStaging(const SDL_Surface* window) {
     if (window->format->BytesPerPixel == 4) return true;
-    if (sdl.staging && sdl.staging->w == sdl.area.w && sdl.staging->h == sdl.area.h) return true;
-    if (sdl.staging) SDL_FreeSurface(sdl.staging);
-    sdl.staging = SDL_CreateRGBSurfaceWithFormat(0, sdl.area.w, sdl.area.h, 32, SDL_PIXELFORMAT_RGB888);
-    return sdl.staging != nullptr;
+    if (staging && staging->w == sdlDrawing.area.w && staging->h == sdlDrawing.area.h) return true;
+    if (staging) SDL_FreeSurface(staging);
+    staging = SDL_CreateRGBSurfaceWithFormat(0, sdlDrawing.area.w, sdlDrawing.area.h, 32, SDL_PIXELFORMAT_RGB888);
+    return staging != nullptr;
 }
 
 DrawTarget drawTarget(SDL_Surface* window) {
     DrawTarget target;
-    SDL_Surface* into = window->format->BytesPerPixel == 4 ? window : sdl.staging;
-    int x = into == window ? sdl.area.x : 0, y = into == window ? sdl.area.y : 0;
+    SDL_Surface* into = window->format->BytesPerPixel == 4 ? window : staging;
+    int x = into == window ? sdlDrawing.area.x : 0, y = into == window ? sdlDrawing.area.y : 0;
     target.area = static_cast<uint8_t*>(into->pixels) + y * into->pitch + x * 4;
     target.pitch = into->pitch;
     for (int i = 0; i < 16; ++i) {
@@ -62,7 +69,7 @@ DrawTarget drawTarget(SDL_Surface* window) {
 
 // The black bars beside or above and below the picture.
 void paintBars(SDL_Surface* window) {
-    const SDL_Rect& a = sdl.area;
+    const SDL_Rect& a = sdlDrawing.area;
     SDL_Rect bars[4] = {{0, 0, window->w, a.y},
                         {0, a.y + a.h, window->w, window->h - a.y - a.h},
                         {0, a.y, a.x, a.h},
@@ -73,36 +80,37 @@ void paintBars(SDL_Surface* window) {
 }
 
 // Draws the changed areas (picture dots) and notes the window rectangles
-// they cover in sdl.sent.
+// they cover in sdlDrawing.sent.
 void drawChanges(SDL_Surface* window, const DotRect* changed, int count, bool showCursor) {
     DrawTarget target = drawTarget(window);
     PictureRows rows;
     for (int i = 0; i < count; ++i) {
-        DotRect pixels = windowPixelsOf(sdl.across, sdl.down, changed[i]);
+        DotRect pixels = windowPixelsOf(sdlDrawing.across, sdlDrawing.down, changed[i]);
         if (pixels.width == 0) continue;
-        scalePictureInto(rows, sdl.across, sdl.down, pixels, showCursor, target.palette, target.area, target.pitch);
+        scalePictureInto(rows, sdlDrawing.across, sdlDrawing.down, pixels, showCursor, target.palette, target.area,
+                         target.pitch);
         SDL_Rect r{pixels.x, pixels.y, pixels.width, pixels.height};
-        if (sdl.staging && window->format->BytesPerPixel != 4) {
-            SDL_Rect to{sdl.area.x + r.x, sdl.area.y + r.y, r.w, r.h};
-            SDL_BlitSurface(sdl.staging, &r, window, &to);
+        if (staging && window->format->BytesPerPixel != 4) {
+            SDL_Rect to{sdlDrawing.area.x + r.x, sdlDrawing.area.y + r.y, r.w, r.h};
+            SDL_BlitSurface(staging, &r, window, &to);
         }
-        sdl.sent.push_back(SDL_Rect{sdl.area.x + r.x, sdl.area.y + r.y, r.w, r.h});
+        sdlDrawing.sent.push_back(SDL_Rect{sdlDrawing.area.x + r.x, sdlDrawing.area.y + r.y, r.w, r.h});
     }
 }
 
 }  // namespace
 
 bool sdlCpuPresent(bool showCursor) {
-    SDL_Surface* window = SDL_GetWindowSurface(sdl.window);
+    SDL_Surface* window = SDL_GetWindowSurface(sdlWindow.window);
     if (!window) return false;
-    bool whole = placePicture(window) || sdl.mustRedraw;
+    bool whole = placePicture(window) || sdlWindow.mustRedraw;
     if (!prepareStaging(window)) return false;
-    if (whole) sdl.shown.valid = false;
+    if (whole) sdlDrawing.shown.valid = false;
     DotRect changed[maxChangedAreas];
-    int count = changedAreas(sdl.shown, showCursor, changed);
-    sdl.sent.clear();
+    int count = changedAreas(sdlDrawing.shown, showCursor, changed);
+    sdlDrawing.sent.clear();
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) {
-        sdl.shown.valid = false;
+        sdlDrawing.shown.valid = false;
         return false;
     }
     // The black bars beside the picture stay as they are in the window's
@@ -110,12 +118,13 @@ bool sdlCpuPresent(bool showCursor) {
     if (whole) paintBars(window);
     drawChanges(window, changed, count, showCursor);
     if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
-    sdl.mustRedraw = false;
+    sdlWindow.mustRedraw = false;
     if (whole) {
-        sdl.sent.assign(1, SDL_Rect{0, 0, window->w, window->h});
-        SDL_UpdateWindowSurface(sdl.window);
-    } else if (!sdl.sent.empty()) {
-        SDL_UpdateWindowSurfaceRects(sdl.window, sdl.sent.data(), static_cast<int>(sdl.sent.size()));
+        sdlDrawing.sent.assign(1, SDL_Rect{0, 0, window->w, window->h});
+        SDL_UpdateWindowSurface(sdlWindow.window);
+    } else if (!sdlDrawing.sent.empty()) {
+        const std::vector<SDL_Rect>& sent = sdlDrawing.sent;
+        SDL_UpdateWindowSurfaceRects(sdlWindow.window, sent.data(), static_cast<int>(sent.size()));
     }
     return true;
 }

@@ -5,14 +5,23 @@
 // then a smooth step down to the window. Both paths therefore show the
 // same picture, pixel for pixel at whole scales, where no step is needed.
 // The renderer waits for the display's refresh, so no frame tears.
+#include "host/sdl/sdl_video.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "host/sdl/sdl_host_internal.h"
+#include "host/sdl/sdl_pacing.h"
+#include "host/sdl/sdl_window.h"
 
 namespace {
+
+// The picture as a texture of its size, and the whole-number enlargement
+// the renderer draws it into before the smooth step to the window.
+SDL_Texture* pictureTexture = nullptr;
+SDL_Texture* enlargedTexture = nullptr;
+bool rendererLost = false;  // the renderer said its device was reset
 
 // --- choosing the renderer ---
 
@@ -38,7 +47,7 @@ bool softwareRasterizer(const SDL_RendererInfo& info) {
 }
 
 int watchRendererEvents(void*, SDL_Event* event) {
-    if (event->type == SDL_RENDER_DEVICE_RESET) sdl.rendererLost = true;
+    if (event->type == SDL_RENDER_DEVICE_RESET) rendererLost = true;
     return 0;
 }
 
@@ -50,7 +59,7 @@ bool hasSize(SDL_Texture* texture, int width, int height) {
 }
 
 SDL_Texture* makeTexture(int access, int width, int height, SDL_ScaleMode scaling) {
-    SDL_Texture* texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
+    SDL_Texture* texture = SDL_CreateTexture(sdlDrawing.renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
     if (!texture) return nullptr;
     if (SDL_SetTextureScaleMode(texture, scaling) != 0 || SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE) != 0) {
         SDL_DestroyTexture(texture);
@@ -62,18 +71,18 @@ SDL_Texture* makeTexture(int access, int width, int height, SDL_ScaleMode scalin
 // The picture texture at the picture's size; false when it cannot be
 // made. fresh is set when it was made anew, with nothing in it yet.
 bool pictureTextureReady(int width, int height, bool& fresh) {
-    if (hasSize(sdl.pictureTexture, width, height)) return true;
-    if (sdl.pictureTexture) SDL_DestroyTexture(sdl.pictureTexture);
-    sdl.pictureTexture = makeTexture(SDL_TEXTUREACCESS_STREAMING, width, height, SDL_ScaleModeNearest);
+    if (hasSize(pictureTexture, width, height)) return true;
+    if (pictureTexture) SDL_DestroyTexture(pictureTexture);
+    pictureTexture = makeTexture(SDL_TEXTUREACCESS_STREAMING, width, height, SDL_ScaleModeNearest);
     fresh = true;
-    return sdl.pictureTexture != nullptr;
+    return pictureTexture != nullptr;
 }
 
 bool enlargedTextureReady(int width, int height) {
-    if (hasSize(sdl.enlargedTexture, width, height)) return true;
-    if (sdl.enlargedTexture) SDL_DestroyTexture(sdl.enlargedTexture);
-    sdl.enlargedTexture = makeTexture(SDL_TEXTUREACCESS_TARGET, width, height, SDL_ScaleModeLinear);
-    return sdl.enlargedTexture != nullptr;
+    if (hasSize(enlargedTexture, width, height)) return true;
+    if (enlargedTexture) SDL_DestroyTexture(enlargedTexture);
+    enlargedTexture = makeTexture(SDL_TEXTUREACCESS_TARGET, width, height, SDL_ScaleModeLinear);
+    return enlargedTexture != nullptr;
 }
 
 // The changed areas into the picture texture.
@@ -85,9 +94,9 @@ bool upload(const DotRect* changed, int count, bool showCursor) {
         SDL_Rect r{changed[i].x, changed[i].y, changed[i].width, changed[i].height};
         void* pixels;
         int pitch;
-        if (SDL_LockTexture(sdl.pictureTexture, &r, &pixels, &pitch) != 0) return false;
+        if (SDL_LockTexture(pictureTexture, &r, &pixels, &pitch) != 0) return false;
         renderPictureArea(rows, changed[i], showCursor, palette, static_cast<uint8_t*>(pixels), pitch);
-        SDL_UnlockTexture(sdl.pictureTexture);
+        SDL_UnlockTexture(pictureTexture);
     }
     return true;
 }
@@ -96,12 +105,13 @@ bool upload(const DotRect* changed, int count, bool showCursor) {
 // scales, else through the enlargement, whose smooth step the renderer's
 // linear filter makes.
 bool draw(const SDL_Rect& area, bool whole) {
-    if (!whole && (SDL_SetRenderTarget(sdl.renderer, sdl.enlargedTexture) != 0 ||
-                   SDL_RenderCopy(sdl.renderer, sdl.pictureTexture, nullptr, nullptr) != 0 ||
-                   SDL_SetRenderTarget(sdl.renderer, nullptr) != 0))
+    SDL_Renderer* renderer = sdlDrawing.renderer;
+    if (!whole && (SDL_SetRenderTarget(renderer, enlargedTexture) != 0 ||
+                   SDL_RenderCopy(renderer, pictureTexture, nullptr, nullptr) != 0 ||
+                   SDL_SetRenderTarget(renderer, nullptr) != 0))
         return false;
-    return SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255) == 0 && SDL_RenderClear(sdl.renderer) == 0 &&
-           SDL_RenderCopy(sdl.renderer, whole ? sdl.pictureTexture : sdl.enlargedTexture, nullptr, &area) == 0;
+    return SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255) == 0 && SDL_RenderClear(renderer) == 0 &&
+           SDL_RenderCopy(renderer, whole ? pictureTexture : enlargedTexture, nullptr, &area) == 0;
 }
 
 }  // namespace
@@ -110,29 +120,29 @@ bool draw(const SDL_Rect& area, bool whole) {
 
 bool sdlStartRenderer(bool forced) {
     // A timed demo draws as fast as it can, not at the display's pace.
-    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (sdl.asFastAsPossible ? 0 : SDL_RENDERER_PRESENTVSYNC);
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, flags | SDL_RENDERER_ACCELERATED);
-    if (!sdl.renderer && forced) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, flags);
-    if (!sdl.renderer) return false;
+    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (sdlPacing.asFastAsPossible ? 0 : SDL_RENDERER_PRESENTVSYNC);
+    sdlDrawing.renderer = SDL_CreateRenderer(sdlWindow.window, -1, flags | SDL_RENDERER_ACCELERATED);
+    if (!sdlDrawing.renderer && forced) sdlDrawing.renderer = SDL_CreateRenderer(sdlWindow.window, -1, flags);
+    if (!sdlDrawing.renderer) return false;
     SDL_RendererInfo info;
-    bool usable = SDL_GetRendererInfo(sdl.renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) &&
+    bool usable = SDL_GetRendererInfo(sdlDrawing.renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) &&
                   (forced || !softwareRasterizer(info));
     if (!usable) {
-        SDL_DestroyRenderer(sdl.renderer);
-        sdl.renderer = nullptr;
+        SDL_DestroyRenderer(sdlDrawing.renderer);
+        sdlDrawing.renderer = nullptr;
         return false;
     }
     static bool watching = false;
     if (!watching) SDL_AddEventWatch(watchRendererEvents, nullptr);
     watching = true;
-    sdl.rendererLost = false;
-    sdl.shown.valid = false;
+    rendererLost = false;
+    sdlDrawing.shown.valid = false;
     return true;
 }
 
 bool sdlRendererPresent(bool showCursor) {
     int width, height;
-    if (sdl.rendererLost || SDL_GetRendererOutputSize(sdl.renderer, &width, &height) != 0) return false;
+    if (rendererLost || SDL_GetRendererOutputSize(sdlDrawing.renderer, &width, &height) != 0) return false;
     SDL_Rect area = sdlPictureArea(width, height);
     int pw = pictureWidth(), ph = pictureHeight();
     int enlargedWidth = pw * enlargementFactor(pw, area.w), enlargedHeight = ph * enlargementFactor(ph, area.h);
@@ -140,30 +150,30 @@ bool sdlRendererPresent(bool showCursor) {
     bool fresh = false;
     if (!pictureTextureReady(pw, ph, fresh) || (!whole && !enlargedTextureReady(enlargedWidth, enlargedHeight)))
         return false;
-    if (fresh) sdl.shown.valid = false;
+    if (fresh) sdlDrawing.shown.valid = false;
     DotRect changed[maxChangedAreas];
-    int count = changedAreas(sdl.shown, showCursor, changed);
+    int count = changedAreas(sdlDrawing.shown, showCursor, changed);
     if (!upload(changed, count, showCursor)) {
-        sdl.shown.valid = false;
+        sdlDrawing.shown.valid = false;
         return false;
     }
     if (!draw(area, whole)) return false;
-    SDL_RenderPresent(sdl.renderer);
-    sdl.area = area;
-    sdl.mustRedraw = false;
-    sdl.sent.assign(1, SDL_Rect{0, 0, width, height});
+    SDL_RenderPresent(sdlDrawing.renderer);
+    sdlDrawing.area = area;
+    sdlWindow.mustRedraw = false;
+    sdlDrawing.sent.assign(1, SDL_Rect{0, 0, width, height});
     return true;
 }
 
 void sdlStopRenderer() {
     std::fprintf(stderr, "irrgarten: the graphics driver failed (%s); the picture is drawn without it from now on.\n",
-                 sdl.rendererLost ? "its device was reset" : SDL_GetError());
-    if (sdl.pictureTexture) SDL_DestroyTexture(sdl.pictureTexture);
-    if (sdl.enlargedTexture) SDL_DestroyTexture(sdl.enlargedTexture);
-    SDL_DestroyRenderer(sdl.renderer);
-    sdl.pictureTexture = sdl.enlargedTexture = nullptr;
-    sdl.renderer = nullptr;
-    sdl.surface = nullptr;
-    sdl.shown.valid = false;
-    sdl.mustRedraw = true;
+                 rendererLost ? "its device was reset" : SDL_GetError());
+    if (pictureTexture) SDL_DestroyTexture(pictureTexture);
+    if (enlargedTexture) SDL_DestroyTexture(enlargedTexture);
+    SDL_DestroyRenderer(sdlDrawing.renderer);
+    pictureTexture = enlargedTexture = nullptr;
+    sdlDrawing.renderer = nullptr;
+    sdlDrawing.surface = nullptr;
+    sdlDrawing.shown.valid = false;
+    sdlWindow.mustRedraw = true;
 }

@@ -7,7 +7,7 @@
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "host/sdl/sdl_host.h"
-#include "host/sdl/sdl_host_internal.h"
+#include "host/sdl/sdl_input.h"
 
 inline void startTestHost() {
     static bool started = false;
@@ -52,8 +52,8 @@ struct VirtualPad {
         device = SDL_JoystickAttachVirtualEx(&desc);
         if (device < 0) return std::string("SDL refused the device: ") + SDL_GetError();
         hostPollEvents();  // the device-added event
-        if (!sdl.stick) return "the host took up no stick";
-        stick = SDL_JoystickFromInstanceID(sdl.stickId);
+        if (!sdlInput.stick) return "the host took up no stick";
+        stick = SDL_JoystickFromInstanceID(sdlInput.stickId);
         return stick ? "" : "SDL knows no stick by the host's id";
     }
     // Whether SDL let the device go; SDL_GetError says why not.

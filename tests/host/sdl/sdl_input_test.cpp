@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/common/input_mapping.h"
+#include "host/sdl/sdl_input.h"
 #include "machine/machine.h"
 #include "machine/console.h"
 #include "machine/keyboard.h"

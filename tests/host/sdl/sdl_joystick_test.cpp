@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/common/input_mapping.h"
+#include "host/sdl/sdl_input.h"
 #include "machine/host.h"
 #include "machine/joystick.h"
 #include "sdl_host_fixture.h"
@@ -74,7 +75,7 @@ TEST(SdlStickReading, AxisRangeMapsLinearlyOntoTheGameRange) {
 TEST_F(SdlStick, GamepadPluggedInLaterGivesLeftStickAndButtonsAB) {
     EXPECT_EQ(joystickAxis(0), 0);  // nothing plugged in yet
     plugInGamepad();
-    EXPECT_NE(sdl.pad, nullptr);
+    EXPECT_NE(sdlInput.pad, nullptr);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
     pad.axis(SDL_CONTROLLER_AXIS_RIGHTX, -32768);  // the other stick is not ours
@@ -118,7 +119,7 @@ TEST_F(SdlStick, UnpluggingReleasesTheButtonsAndTheStickGlidesToRest) {
     unplug();
     expectGlide(readingsOnTheWay(0, 255), 127);
     EXPECT_EQ(joystickAxis(1), 127);
-    EXPECT_EQ(sdl.stick, nullptr);
+    EXPECT_EQ(sdlInput.stick, nullptr);
     EXPECT_EQ(joystickButton(5), 0);
     EXPECT_EQ(joystickButton(4), 0);
     hostPollEvents();  // nothing to read from, no harm
@@ -128,7 +129,7 @@ TEST_F(SdlStick, UnpluggingReleasesTheButtonsAndTheStickGlidesToRest) {
 
 TEST_F(SdlStick, PlainJoystickGivesItsFirstTwoAxesAndButtons) {
     plugInPlainStick();
-    EXPECT_EQ(sdl.pad, nullptr);
+    EXPECT_EQ(sdlInput.pad, nullptr);
     pad.axis(0, -32768);
     pad.axis(1, 32767);
     pad.axis(2, 0);
@@ -146,18 +147,18 @@ TEST_F(SdlStick, PlainJoystickGivesItsFirstTwoAxesAndButtons) {
 
 TEST_F(SdlStick, TheFirstDevicePluggedInStaysInUse) {
     plugInPlainStick();
-    SDL_JoystickID first = sdl.stickId;
+    SDL_JoystickID first = sdlInput.stickId;
     SDL_VirtualJoystickDesc desc = virtualGamepad("second gamepad");
     int second = SDL_JoystickAttachVirtualEx(&desc);
     ASSERT_GE(second, 0);
     SDL_Joystick* secondStick = SDL_JoystickOpen(second);
     hostPollEvents();
-    EXPECT_EQ(sdl.stickId, first);
+    EXPECT_EQ(sdlInput.stickId, first);
     SDL_JoystickSetVirtualButton(secondStick, SDL_CONTROLLER_BUTTON_A, 1);
     EXPECT_EQ(joystickButton(0), 0);
     // Once the first goes, the one still plugged in takes over.
     unplug();
-    EXPECT_EQ(sdl.stickId, SDL_JoystickInstanceID(secondStick));
+    EXPECT_EQ(sdlInput.stickId, SDL_JoystickInstanceID(secondStick));
     SDL_JoystickClose(secondStick);
 }
 

@@ -9,6 +9,7 @@
 
 #include "machine/machine.h"
 #include "machine/keyboard.h"
+#include "host/sdl/sdl_window.h"
 #include "sdl_host_fixture.h"
 
 namespace {
@@ -23,7 +24,8 @@ protected:
     // A fullscreen toggle among a test's keys leaves the window as the
     // tests after it in the same process expect it.
     void TearDown() override {
-        if (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(sdl.window, 0);
+        SDL_Window* window = sdlWindow.window;
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(window, 0);
         clearKeyQueue();
     }
 

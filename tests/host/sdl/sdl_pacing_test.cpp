@@ -2,7 +2,7 @@
 // steady beat, and a frame that comes late is never held back.
 #include <gtest/gtest.h>
 
-#include "host/sdl/sdl_host_internal.h"
+#include "host/sdl/sdl_pacing.h"
 
 namespace {
 

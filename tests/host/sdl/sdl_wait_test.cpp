@@ -2,7 +2,7 @@
 // stick again, for a game steered with one.
 #include <gtest/gtest.h>
 
-#include "host/sdl/sdl_host_internal.h"
+#include "host/sdl/sdl_pacing.h"
 
 namespace {
 

@@ -1,0 +1,27 @@
+// The display server beneath the window, where the host speaks to it
+// itself rather than through SDL: the window's X11 details, the connection
+// a wait may sleep on, and the server going away under the game.
+#pragma once
+#include <SDL.h>
+
+struct SDL_SysWMinfo;
+
+// --- sdl_display_wait.cpp ---
+
+// Called by the host's parts that speak to the X server themselves: fills
+// info for window and says whether it is an X11 window (false for none).
+bool sdlX11Info(SDL_Window* window, SDL_SysWMinfo& info);
+// Called by the host's start once the window is open: notes the display
+// connection the waits may sleep on (on X11 only).
+void sdlFindDisplayConnection();
+// Called by the waits with a stick in use, after SDL has read everything
+// the display sent: sleeps until the display sends something more (1) or
+// the milliseconds are up (0). Returns -1 at once where the connection is
+// not known, and SDL's own wait is to be used instead.
+int sdlSleepOnDisplay(Uint32 milliseconds);
+
+// --- sdl_display_loss.cpp ---
+
+// Called by the host's start on the main thread, once the window is open:
+// a display that goes away ends the game with one line and status 1.
+void sdlWatchDisplay();

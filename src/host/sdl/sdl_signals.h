@@ -1,0 +1,13 @@
+// Ctrl+C in the terminal, a closed terminal, a kill: the game ends as at a
+// normal end, at the next point where the core's state is whole.
+#pragma once
+
+// Called first thing at the start, before SDL starts any thread: SIGINT,
+// SIGTERM and SIGHUP (unless ignored from the start) are taken from now on.
+void sdlCatchSignals();
+// Called by the host's start once SDL's event queue is up: a signal now
+// wakes a wait through it.
+void sdlSignalsCanWake();
+// Called by the polls, the waits and the presents: after a signal, ends the
+// game as at a normal end, with status 128 + the signal's number.
+void sdlEndOnSignal();

@@ -1,0 +1,67 @@
+// The two ways the window is drawn: by the graphics processor's renderer
+// where the hardware runs one (sdl_video_gpu.cpp), else by the processor
+// straight into the window's own pixels (sdl_video_cpu.cpp), the same
+// picture either way. sdl_video.cpp takes one of them at each showing and
+// tells when the screen needs showing again.
+#pragma once
+#include <SDL.h>
+
+#include <vector>
+
+#include "display/picture_changes.h"
+#include "display/picture_scale.h"
+
+struct SdlDrawing {
+    // What the window shows, and where: the picture's 4:3 area in the
+    // window, its scaling on the processor's path, the window surface it
+    // was drawn on.
+    ShownScreen shown;
+    SDL_Rect area{};
+    ScaleAxis across, down;
+    SDL_Surface* surface = nullptr;
+    // The window rectangles the last showing sent (tests and benchmark).
+    std::vector<SDL_Rect> sent;
+    // The graphics processor's renderer, while its path is taken.
+    SDL_Renderer* renderer = nullptr;
+};
+inline SdlDrawing sdlDrawing;
+
+// --- sdl_video.cpp ---
+
+// Called by the host's start, hostPresent and sdlPresentIfChanged: draws
+// the current screen into the window now.
+void sdlPresentNow();
+// Called by the polls and the waits: presents when the screen changed, the
+// cursor blinked or the window needs drawing again. Returns whether the
+// window now shows a new picture of the screen (more than the cursor's
+// blink), which the polls' rest counts.
+bool sdlPresentIfChanged();
+// Called by the waits: milliseconds until the line-input cursor next
+// changes, or fallback when no cursor blinks.
+Uint32 sdlMillisecondsToNextBlink(Uint32 fallback);
+// Called by both ways of drawing: the largest 4:3 rectangle in the
+// middle of a window of width x height pixels.
+SDL_Rect sdlPictureArea(int width, int height);
+
+// --- sdl_video_cpu.cpp ---
+
+// Called by sdlPresentNow: draws what changed since the last showing
+// (everything after mustRedraw) straight into the window's own pixels and
+// sends only that to the display. Returns false when the window has no
+// pixels to draw on, so that the next poll tries again.
+bool sdlCpuPresent(bool showCursor);
+
+// --- sdl_video_gpu.cpp ---
+
+// Called by the window's opening, before it is shown: takes the graphics
+// processor's path when SDL offers a renderer that the graphics hardware
+// runs (not a software rasterizer), or any renderer when forced. Returns
+// whether it did; when it did not, nothing of it is left.
+bool sdlStartRenderer(bool forced);
+// Called by sdlPresentNow on that path: uploads what changed into the
+// picture texture and lets the renderer scale it into the window, with
+// the processor path's crisp rule. Returns false when the renderer fails.
+bool sdlRendererPresent(bool showCursor);
+// Called by sdlPresentNow when the renderer failed: it goes, and the
+// processor draws from now on.
+void sdlStopRenderer();

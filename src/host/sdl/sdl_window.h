@@ -1,0 +1,60 @@
+// The window itself, apart from what is drawn into it (sdl_video.h): it
+// opens fullscreen or of the size chosen from the settings that stick,
+// made for the graphics processor's path where there is one; it goes
+// fullscreen and back; it answers its own events; and it asks the
+// compositor to keep its frames whole.
+#pragma once
+#include <SDL.h>
+
+#include <string>
+
+#include "options/command_line.h"
+#include "options/window_start.h"
+
+struct SdlWindow {
+    SDL_Window* window = nullptr;
+    // The window was uncovered, resized or toggled: the next showing draws
+    // all of it, not only what changed.
+    bool mustRedraw = true;
+};
+inline SdlWindow sdlWindow;
+
+// --- sdl_window.cpp ---
+
+// Called by the host's start: the window, fullscreen or of the size given,
+// on the graphics processor's path when it is taken. On failure fills
+// message and returns false.
+bool sdlOpenWindow(const WindowStart& start, std::string& message);
+// Called by the host's start when SDL finds no display, and by
+// sdlOpenWindow: the message of a start that finds no window to open, with
+// SDL's reason.
+std::string sdlNoWindowMessage();
+// Called on Alt+Enter and F11: desktop fullscreen on and off.
+void sdlToggleFullscreen();
+// Called by sdlHandleEvent for every window event: closing the window ends
+// the game, and one resized, uncovered or restored is drawn whole again.
+void sdlHandleWindowEvent(const SDL_WindowEvent& event);
+
+// --- sdl_compositor.cpp ---
+
+// Called by sdlOpenWindow before the window is made: SDL is not to ask the
+// compositor to step aside.
+void sdlPrepareCompositing();
+// Called by sdlOpenWindow while the new window is still hidden: on X11 it
+// asks the compositor to go on compositing it, so that no frame tears.
+void sdlKeepCompositor();
+
+// --- sdl_settings.cpp ---
+
+// Called by the host's start before the window opens: how it opens. With
+// a request the saved settings are read first (one warning on standard
+// error when they are damaged) and the request wins over them.
+WindowStart sdlChooseWindow(const WindowRequest* request);
+// Called by the host's start once the window has settled on the screen:
+// what the end compares with.
+void sdlNoteWindowStart(const WindowStart& start);
+// Called for every change of the window's size.
+void sdlNoteWindowSize();
+// Called by hostExit, however the game ends: saves the settings when the
+// player changed one; an unwritable folder gives one warning.
+void sdlSaveSettings();
