@@ -1,17 +1,10 @@
 // The game's command line: what the player asks of the window before it
 // opens. Read without SDL, so that tests and fuzzers call it directly.
 #pragma once
-#include <optional>
 #include <string>
 
 #include "options/command_options.h"
-
-// What the command line asks of the window; it wins over the saved
-// settings for this run.
-struct WindowRequest {
-    std::optional<bool> fullscreen;  // --fullscreen or --window, the last one given
-    int scale = 0;                   // --scale N: a window of N x 640 x 480; 0 when not given
-};
+#include "options/window_start.h"
 
 // What the command line asks of a demo: one of --record, --play and
 // --timedemo with its file, or a plain game.

@@ -2,10 +2,17 @@
 // the saved settings and the screen's size weighed against each other.
 // Plain functions without SDL, called by the window host.
 #pragma once
+#include <optional>
 #include <string>
 
-#include "options/command_line.h"
 #include "options/settings_file.h"
+
+// What the command line asks of the window; it wins over the saved
+// settings for this run.
+struct WindowRequest {
+    std::optional<bool> fullscreen;  // --fullscreen or --window, the last one given
+    int scale = 0;                   // --scale N: a window of N x 640 x 480; 0 when not given
+};
 
 // The desktop's usable area in screen coordinates; 0 x 0 when unknown.
 struct ScreenArea {

@@ -1,7 +1,7 @@
 // Starting the SDL2 window host. The game itself only sees host.h.
 #pragma once
 
-#include "options/command_line.h"
+#include "options/window_start.h"
 
 // Called by main before runGame: machine state as at program start, the
 // glyphs, SDL, the window showing the empty 80 x 25 screen, the stick.

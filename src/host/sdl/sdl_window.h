@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "options/command_line.h"
 #include "options/window_start.h"
 
 struct SdlWindow {
