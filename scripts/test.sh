@@ -8,13 +8,25 @@ jobs=$(nproc 2>/dev/null || echo 2)
 echo "== unit and headless tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== maze, movement, the demo reader and the picture code under the address and undefined-behaviour sanitizers"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DIRRGARTEN_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j "$jobs" --target test_maze test_controls test_display test_demo
-build-sanitize/test_maze --gtest_brief=1
-build-sanitize/test_controls --gtest_brief=1
-build-sanitize/test_display --gtest_brief=1
-build-sanitize/test_demo --gtest_brief=1 --gtest_filter='DemoFile.*'
+# scripts/setup.sh had gcc build everything; clang builds it all again
+# here, so that both compile every source with warnings as errors. (A
+# folder of its own: a build folder keeps the compiler it was made with.)
+echo "== maze, movement, the demo reader and the picture code under clang's address and undefined-behaviour sanitizers"
+cmake -S . -B build-clang -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DIRRGARTEN_SANITIZE=ON -DIRRGARTEN_WERROR=ON >/dev/null
+cmake --build build-clang -j "$jobs"
+build-clang/test_maze --gtest_brief=1
+build-clang/test_controls --gtest_brief=1
+build-clang/test_display --gtest_brief=1
+build-clang/test_demo --gtest_brief=1 --gtest_filter='DemoFile.*'
+# tests/window/lib.sh builds them with gcc.
+echo "== the real-window tests' helpers compiled by clang"
+# shellcheck disable=SC2046
+clang++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror tests/window/window_tool.cpp $(pkg-config --cflags x11 libpng)
+for shim in joystick_shim display_shim; do
+    # shellcheck disable=SC2046
+    clang -fsyntax-only -Wall -Wextra -Werror "tests/window/$shim.c" $(pkg-config --cflags sdl2)
+done
 
 echo "== fuzz targets for 20 s each, and 300000 random keys, under the sanitizers (clang)"
 scripts/fuzz.sh 20
