@@ -28,6 +28,16 @@ for shim in joystick_shim display_shim; do
     clang -fsyntax-only -Wall -Wextra -Werror "tests/window/$shim.c" $(pkg-config --cflags sdl2)
 done
 
+# Two definitions of one name that differ break the One Definition Rule
+# even when no compiler sees both: gcc's link-time optimisation compares
+# every type across all of a program's objects. The linker does the
+# checking, so nothing is optimised; the optimised programs were built and
+# tested above.
+echo "== the programs and the tests linked whole by gcc (-flto), breaks of the One Definition Rule as errors"
+cmake -S . -B build-lto -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=None \
+    -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON -DCMAKE_EXE_LINKER_FLAGS=-Wodr -DIRRGARTEN_WERROR=ON >/dev/null
+cmake --build build-lto -j "$jobs"
+
 echo "== fuzz targets for 20 s each, and 300000 random keys, under the sanitizers (clang)"
 scripts/fuzz.sh 20
 build-fuzz/irrgarten-soak 300000
