@@ -8,9 +8,10 @@
 #   scripts/setup.sh web    that, plus emscripten; builds the glyph table
 #                           natively and the browser version into build-web/
 #   scripts/setup.sh test   all of that, plus the test and benchmark libraries,
-#                           what the real-window tests need, and Chromium with
-#                           the browser tests' npm packages; builds everything,
-#                           every compiler warning an error
+#                           what the real-window tests need, Chromium with
+#                           the browser tests' npm packages, and the shell
+#                           script checker; builds everything, every
+#                           compiler warning an error
 #   scripts/setup.sh package  what building the Debian package needs, on top
 #                           of play; scripts/package.sh builds it in its own
 #                           folder
@@ -37,6 +38,8 @@ test)
               $web_packages chromium jwm"
     # The fuzz targets: clang with libFuzzer and its sanitizer runtimes.
     packages="$packages clang libclang-rt-14-dev"
+    # The shell scripts' checks.
+    packages="$packages shellcheck"
     # The browser tests' packages come from npm, which some Node
     # installations bring along.
     command -v npm >/dev/null 2>&1 || packages="$packages npm"
@@ -109,7 +112,7 @@ if [ "$mode" = web ] || [ "$mode" = test ]; then
 fi
 if [ "$mode" = test ]; then
     # puppeteer-core and pngjs as the lockfile pins them; no browser is downloaded.
-    if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
+    if [ ! -d node_modules ] || [ -n "$(find package-lock.json -newer node_modules)" ]; then
         npm ci --no-audit --no-fund
     fi
 fi

@@ -5,6 +5,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
 
+echo "== the shell scripts"
+scripts/shellcheck.sh
+
 echo "== unit and headless tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 

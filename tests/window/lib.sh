@@ -1,3 +1,6 @@
+# shellcheck shell=bash
+# What it sets is for the scripts that source it.
+# shellcheck disable=SC2034
 # Shared by tests/window/run.sh and bench/measure_window.sh: a private X
 # server, the real game started in it with a frozen clock, keys, captures.
 # Sourced by bash; every wait is for a condition, with a generous limit.
