@@ -9,9 +9,9 @@
 #                           natively and the browser version into build-web/
 #   scripts/setup.sh test   all of that, plus the test and benchmark libraries,
 #                           what the real-window tests need, Chromium with
-#                           the browser tests' npm packages, and the shell
-#                           script checker; builds everything, every
-#                           compiler warning an error
+#                           the browser tests' npm packages, and the layout
+#                           and shell script checkers; builds everything,
+#                           every compiler warning an error
 #   scripts/setup.sh package  what building the Debian package needs, on top
 #                           of play; scripts/package.sh builds it in its own
 #                           folder
@@ -38,8 +38,8 @@ test)
               $web_packages chromium jwm"
     # The fuzz targets: clang with libFuzzer and its sanitizer runtimes.
     packages="$packages clang libclang-rt-14-dev"
-    # The shell scripts' checks.
-    packages="$packages shellcheck"
+    # The code's layout (.clang-format) and the shell scripts' checks.
+    packages="$packages clang-format shellcheck"
     # The browser tests' packages come from npm, which some Node
     # installations bring along.
     command -v npm >/dev/null 2>&1 || packages="$packages npm"

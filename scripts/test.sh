@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
 
-echo "== the shell scripts"
+echo "== the code's layout and the shell scripts"
+scripts/format.sh --check
 scripts/shellcheck.sh
 
 echo "== unit and headless tests"
