@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck source-path=SCRIPTDIR
 # What the real window costs: start-up time until the first prompt is on
 # view, processor use while the game waits and while it steers, with the
 # X server's share beside it, peak resident memory.
@@ -8,6 +9,7 @@
 # window is drawn follows IRRGARTEN_RENDER (cpu, gpu; unset: the game's
 # own choice).
 set -u
+# shellcheck source=../tests/window/lib.sh
 . "$(dirname "$0")/../tests/window/lib.sh"
 
 runs=${2:-5}

@@ -20,7 +20,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
     exit 1
 fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-    -DIRRGARTEN_FUZZ=ON >/dev/null
+    -DIRRGARTEN_FUZZ=ON -DIRRGARTEN_WERROR=ON >/dev/null
 cmake --build build-fuzz -j "$jobs" --target irrgarten-fuzz >/dev/null
 
 # The corpus a run grows is its own; the committed seeds stay as they are.

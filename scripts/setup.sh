@@ -8,8 +8,10 @@
 #   scripts/setup.sh web    that, plus emscripten; builds the glyph table
 #                           natively and the browser version into build-web/
 #   scripts/setup.sh test   all of that, plus the test and benchmark libraries,
-#                           what the real-window tests need, and Chromium with
-#                           the browser tests' npm packages; builds everything
+#                           what the real-window tests need, Chromium with
+#                           the browser tests' npm packages, and the layout
+#                           and shell script checkers; builds everything,
+#                           every compiler warning an error
 #   scripts/setup.sh package  what building the Debian package needs, on top
 #                           of play; scripts/package.sh builds it in its own
 #                           folder
@@ -36,6 +38,8 @@ test)
               $web_packages chromium jwm"
     # The fuzz targets: clang with libFuzzer and its sanitizer runtimes.
     packages="$packages clang libclang-rt-14-dev"
+    # The code's layout (.clang-format) and the shell scripts' checks.
+    packages="$packages clang-format shellcheck"
     # The browser tests' packages come from npm, which some Node
     # installations bring along.
     command -v npm >/dev/null 2>&1 || packages="$packages npm"
@@ -80,12 +84,16 @@ fi
 # The package is built by scripts/package.sh, in its own folder.
 [ "$mode" = package ] && exit 0
 jobs=$(nproc 2>/dev/null || echo 2)
+# The tests' builds stay free of warnings; a player's compiler, perhaps a
+# newer one that warns of more, must still build the game.
+werror=OFF
+[ "$mode" = test ] && werror=ON
 if [ "$mode" = test ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DIRRGARTEN_WERROR=$werror
     cmake --build build -j "$jobs"
 else
     # Playing needs the game and its picture recorder, not the tests.
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DIRRGARTEN_WERROR=$werror
     cmake --build build -j "$jobs" --target irrgarten irrgarten-shot
 fi
 
@@ -93,13 +101,18 @@ if [ "$mode" = web ] || [ "$mode" = test ]; then
     # Emscripten's JavaScript steps need the Debian Node modules it depends on.
     export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
     # The glyph table is made natively and compiled into the browser version.
-    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DIRRGARTEN_WERROR=$werror \
         -DIRRGARTEN_GLYPH_TABLE="$PWD/build/generated/glyph_table.cpp" >/dev/null
     cmake --build build-web -j "$jobs"
+    # Its frame benchmark is built on request; the tests build it so that
+    # its source, which no other compiler sees, is compiled too.
+    if [ "$mode" = test ]; then
+        cmake --build build-web -j "$jobs" --target irrgarten-frame-bench
+    fi
 fi
 if [ "$mode" = test ]; then
     # puppeteer-core and pngjs as the lockfile pins them; no browser is downloaded.
-    if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
+    if [ ! -d node_modules ] || [ -n "$(find package-lock.json -newer node_modules)" ]; then
         npm ci --no-audit --no-fund
     fi
 fi

@@ -5,16 +5,42 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
 
+echo "== the code's layout and the shell scripts"
+scripts/format.sh --check
+scripts/shellcheck.sh
+
 echo "== unit and headless tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== maze, movement, the demo reader and the picture code under the address and undefined-behaviour sanitizers"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DIRRGARTEN_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j "$jobs" --target test_maze test_controls test_display test_demo
-build-sanitize/test_maze --gtest_brief=1
-build-sanitize/test_controls --gtest_brief=1
-build-sanitize/test_display --gtest_brief=1
-build-sanitize/test_demo --gtest_brief=1 --gtest_filter='DemoFile.*'
+# scripts/setup.sh had gcc build everything; clang builds it all again
+# here, so that both compile every source with warnings as errors. (A
+# folder of its own: a build folder keeps the compiler it was made with.)
+echo "== maze, movement, the demo reader and the picture code under clang's address and undefined-behaviour sanitizers"
+cmake -S . -B build-clang -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DIRRGARTEN_SANITIZE=ON -DIRRGARTEN_WERROR=ON >/dev/null
+cmake --build build-clang -j "$jobs"
+build-clang/test_maze --gtest_brief=1
+build-clang/test_controls --gtest_brief=1
+build-clang/test_display --gtest_brief=1
+build-clang/test_demo --gtest_brief=1 --gtest_filter='DemoFile.*'
+# tests/window/lib.sh builds them with gcc.
+echo "== the real-window tests' helpers compiled by clang"
+# shellcheck disable=SC2046
+clang++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror tests/window/window_tool.cpp $(pkg-config --cflags x11 libpng)
+for shim in joystick_shim display_shim; do
+    # shellcheck disable=SC2046
+    clang -fsyntax-only -Wall -Wextra -Werror "tests/window/$shim.c" $(pkg-config --cflags sdl2)
+done
+
+# Two definitions of one name that differ break the One Definition Rule
+# even when no compiler sees both: gcc's link-time optimisation compares
+# every type across all of a program's objects. The linker does the
+# checking, so nothing is optimised; the optimised programs were built and
+# tested above.
+echo "== the programs and the tests linked whole by gcc (-flto), breaks of the One Definition Rule as errors"
+cmake -S . -B build-lto -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=None \
+    -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON -DCMAKE_EXE_LINKER_FLAGS=-Wodr -DIRRGARTEN_WERROR=ON >/dev/null
+cmake --build build-lto -j "$jobs"
 
 echo "== fuzz targets for 20 s each, and 300000 random keys, under the sanitizers (clang)"
 scripts/fuzz.sh 20

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "command_words.h"
 #include "fuzz/fuzz_check.h"
 #include "options/shot_options.h"
 #include "options/command_line.h"
@@ -61,13 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool shot = in.ConsumeBool();
     std::vector<std::string> words{shot ? "irrgarten-shot" : "irrgarten"};
     while (in.remaining_bytes() > 0 && words.size() < 16) words.push_back(word(in));
-    std::vector<const char*> argv;
-    for (const std::string& w : words) argv.push_back(w.c_str());
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(words.size());
     if (shot)
-        checkShot(parseShotOptions(argc, argv.data()));
+        checkShot(parseWords(words, parseShotOptions));
     else
-        checkGame(parseCommandLine(argc, argv.data()));
+        checkGame(parseWords(words, parseCommandLine));
     return 0;
 }

@@ -118,7 +118,7 @@ TEST(FontTest, BlankBytesStayBlankAndLettersAreRendered) {
     for (int byte : {0x00, 0x20, 0xFF})
         for (int line = 0; line < 16; ++line) EXPECT_EQ(glyphs.vga[byte][line], 0) << byte;
     int lit = 0;
-    for (int line = 0; line < 8; ++line) lit += glyphs.cga['A'][line] != 0;
+    for (int line = 0; line < 8; ++line) lit += glyphs.cga[static_cast<unsigned char>('A')][line] != 0;
     EXPECT_EQ(lit, 7);  // the CGA capitals use rows 0..6
 }
 

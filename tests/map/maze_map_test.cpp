@@ -22,7 +22,7 @@ uint8_t charAt(int row, int column) { return machine.console.chars[cellIndex(row
 uint8_t colorAt(int row, int column) { return machine.console.colors[cellIndex(row, column)]; }
 
 constexpr int TL = 0xDA, T = 0xC2, TR = 0xBF, L = 0xC3, X = 0xC5, R = 0xB4, BL = 0xC0, B = 0xC1, BR = 0xD9;
-constexpr int H = 0xC4, V = 0xB3, left = 27, up = 24, right = 26, down = 25, _ = ' ';
+constexpr int H = 0xC4, V = 0xB3, left = 27, right = 26, down = 25, _ = ' ';
 
 // The traced 3 x 2 maze: the chain (2,1) (1,1) (1,2) (2,2) (3,2) (3,1),
 // entrance above (2,1), exit below (3,2).

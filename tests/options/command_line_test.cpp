@@ -6,16 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "command_words.h"
 #include "options/command_line.h"
 
 namespace {
 
 CommandLine parse(std::vector<std::string> words) {
     words.insert(words.begin(), "irrgarten");
-    std::vector<const char*> argv;
-    for (const std::string& word : words) argv.push_back(word.c_str());
-    argv.push_back(nullptr);
-    return parseCommandLine(static_cast<int>(words.size()), argv.data());
+    return parseWords(words, parseCommandLine);
 }
 
 std::vector<std::string> lines(const std::string& text) {

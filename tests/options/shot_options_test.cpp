@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "command_words.h"
 #include "options/shot_options.h"
 #include "machine/keyboard.h"
 
@@ -12,10 +13,7 @@ namespace {
 
 ShotOptions parse(std::vector<std::string> words) {
     words.insert(words.begin(), "irrgarten-shot");
-    std::vector<const char*> argv;
-    for (const std::string& word : words) argv.push_back(word.c_str());
-    argv.push_back(nullptr);
-    return parseShotOptions(static_cast<int>(words.size()), argv.data());
+    return parseWords(words, parseShotOptions);
 }
 
 const std::vector<std::string> needed = {"--clock", "45296.07", "--answers", "19,12,0.6,T", "--out", "shots"};

@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck source-path=SCRIPTDIR
 # The Debian package as a player meets it: Debian's own checks of what it
 # holds, then installed into a fresh Debian 12 that has none of the
 # build's packages, played there in a private X server from its menu
@@ -8,6 +9,7 @@
 # there, and the fresh system is kept there between runs.
 set -u
 [ "$(id -u)" -eq 0 ] || exec sudo "$0" "$@"  # debootstrap and chroot need root
+# shellcheck source=../window/lib.sh
 . "$(dirname "$0")/../window/lib.sh"
 
 say() { echo "package: $*"; }
@@ -193,7 +195,7 @@ as_player() {
     local ids
     ids=$(awk -F: -v name="$player" '$1 == name { print $3 ":" $4 }' "$root/etc/passwd")
     player_session=(chroot --userspec="$ids" "$root"
-                    env HOME=/home/$player USER=$player LOGNAME=$player PATH=/usr/local/bin:/usr/bin:/bin:/usr/games)
+                    env "HOME=/home/$player" "USER=$player" "LOGNAME=$player" PATH=/usr/local/bin:/usr/bin:/bin:/usr/games)
 }
 
 # The installed irrgarten-shot records the same game inside the system.

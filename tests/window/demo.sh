@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck source-path=SCRIPTDIR
 # Demos in the real window. Games played there with --record play back
 # headless (irrgarten-shot --demo) with every picture the window showed, in
 # order; a demo made headless plays in the window (--play) with the
@@ -7,7 +8,8 @@
 # IRR_KEEP_DEMOS=DIR keeps the recorded demos there (how the committed
 # demos under tests/demo/demos were made).
 set -u
-window_work_name=window-demos
+window_work_name="window-demos"
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 failures=0
@@ -249,7 +251,8 @@ window_setup "${1:-build}" || exit 1
 say "X server on $DISPLAY, work in $work"
 make_references || { say "cannot make the reference pictures"; exit 1; }
 shift
-for case in ${*:-keyboard joystick headless_in_window ends play_stops timedemo}; do
+cases=${*:-keyboard joystick headless_in_window ends play_stops timedemo}
+for case in $cases; do
     run_case "$case"
 done
 if [ "$failures" -gt 0 ]; then

@@ -1,3 +1,6 @@
+# shellcheck shell=bash
+# It sets and reads what lib.sh and run.sh read and set.
+# shellcheck disable=SC2034,SC2154
 # The outside world failing under the real game: signals in every phase,
 # the display going away, thousands of keys at once, and the window closed
 # in the phases the other cases leave out. Sourced by run.sh.

@@ -1,3 +1,6 @@
+# shellcheck shell=bash
+# What it sets is for the scripts that source it.
+# shellcheck disable=SC2034
 # Shared by tests/window/run.sh and bench/measure_window.sh: a private X
 # server, the real game started in it with a frozen clock, keys, captures.
 # Sourced by bash; every wait is for a condition, with a generous limit.
@@ -46,11 +49,12 @@ window_setup() {
     window_start_server
 }
 
+# The helpers allow no warning, as the tests' builds do not.
 window_build_helpers() {
     local tool=$tools/window_tool shim
     if [ ! -x "$tool" ] || [ "$window_here/window_tool.cpp" -nt "$tool" ]; then
         # shellcheck disable=SC2046
-        g++ -std=c++20 -O2 -Wall -Wextra "$window_here/window_tool.cpp" -o "$tool" \
+        g++ -std=c++20 -O2 -Wall -Wextra -Werror "$window_here/window_tool.cpp" -o "$tool" \
             $(pkg-config --cflags --libs x11 libpng) || return 1
     fi
     local name
@@ -58,7 +62,7 @@ window_build_helpers() {
         shim=$tools/$name.so
         if [ ! -e "$shim" ] || [ "$window_here/$name.c" -nt "$shim" ]; then
             # shellcheck disable=SC2046
-            cc -shared -fPIC -O2 -Wall -Wextra "$window_here/$name.c" -o "$shim" \
+            cc -shared -fPIC -O2 -Wall -Wextra -Werror "$window_here/$name.c" -o "$shim" \
                 $(pkg-config --cflags sdl2) -ldl -lpthread || return 1
         fi
     done

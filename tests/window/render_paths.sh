@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck source-path=SCRIPTDIR
 # The two ways the window is drawn show the same picture. The map, the
 # first frame of the walk and the calibration screen are captured from the
 # game drawn by the processor (IRRGARTEN_RENDER=cpu) and by the graphics
@@ -9,8 +10,9 @@
 # step may round apart by a few levels.
 #   tests/window/render_paths.sh BUILD_DIR
 set -u
-window_work_name=window-render
+window_work_name="window-render"
 window_screen=1600x1200
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 # How far the two smooth steps may round apart, in levels of a channel.

@@ -1,10 +1,13 @@
 #!/bin/bash
+# shellcheck source-path=SCRIPTDIR
 # The real game in a real X server, played with real key presses.
 #   tests/window/run.sh BUILD_DIR [CASE ...]
 # Every picture the window shows is compared with what irrgarten-shot
 # records for the same frozen clock and the same keys.
 set -u
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
+# shellcheck source=settings_cases.sh
 . "$(dirname "$0")/settings_cases.sh"
 
 # The most of one core a waiting game may use here. The game itself stays
@@ -209,6 +212,7 @@ joystick_game() {
     ends_with_status_0
 }
 
+# shellcheck source=faults.sh
 . "$(dirname "$0")/faults.sh"
 
 # --- main ---

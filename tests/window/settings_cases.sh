@@ -1,3 +1,6 @@
+# shellcheck shell=bash
+# It sets and reads what lib.sh and run.sh read and set.
+# shellcheck disable=SC2034,SC2154
 # The cases of the command line and the settings that stick, sourced by
 # run.sh: the programs' answers to their options, and the window as the
 # player left it, found again at the next start.
