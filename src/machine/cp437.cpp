@@ -6,6 +6,7 @@ namespace {
 
 // The glyph each byte shows on the PC screen; the control range shows its
 // graphic forms because the game writes the arrows 24..27 as characters.
+// clang-format off
 const char32_t cp437Table[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -40,6 +41,7 @@ const char32_t cp437Table[256] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {

@@ -9,10 +9,12 @@
 
 namespace {
 
+// clang-format off
 enum OptionId {
     helpOption, versionOption, fullscreenOption, windowOption, scaleOption,
     recordOption, playOption, timedemoOption,
 };
+// clang-format on
 
 constexpr std::array<OptionEntry, 8> optionTable{{
     {helpOption, "help", 'h', nullptr, "show this help and leave"},

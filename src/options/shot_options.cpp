@@ -11,10 +11,12 @@
 
 namespace {
 
+// clang-format off
 enum OptionId {
     helpOption, versionOption, clockOption, answersOption, keysOption, outOption,
     recordOption, demoOption, timedemoOption,
 };
+// clang-format on
 
 constexpr std::array<OptionEntry, 9> optionTable{{
     {helpOption, "help", 'h', nullptr, "show this help and leave"},
@@ -52,6 +54,7 @@ std::string helpText() {
 }
 
 bool keyTextOf(const std::string& name, std::string& key) {
+    // clang-format off
     static const std::map<std::string, std::string> named = {
         {"up", extendedKey(scan::up)},           {"down", extendedKey(scan::down)},
         {"left", extendedKey(scan::left)},       {"right", extendedKey(scan::right)},
@@ -62,6 +65,7 @@ bool keyTextOf(const std::string& name, std::string& key) {
         {"space", " "},                          {"backspace", "\b"},
         {"tab", "\t"},
     };
+    // clang-format on
     auto found = named.find(name);
     if (found != named.end()) {
         key = found->second;

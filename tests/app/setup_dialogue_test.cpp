@@ -35,6 +35,7 @@ TEST(SetupDialogue, WrongAnswersAreAskedAgainInOrder) {
     EXPECT_EQ(world.settings.m, 24);
     EXPECT_EQ(world.settings.p, 1.0f);
     EXPECT_TRUE(world.settings.joystick);
+    // clang-format off
     const std::string expected[] = {
         width + "0",        width + "40",       width + "x",        "",
         "Redo from start",  width + "39.5",     width + "2.5",      height + "25",
@@ -42,6 +43,7 @@ TEST(SetupDialogue, WrongAnswersAreAskedAgainInOrder) {
         "",                 "Redo from start",  chance + "1",       control + "x",
         control + "JT",     control + "Ja",     control.substr(0, control.size() - 1), control + " j",
     };
+    // clang-format on
     for (int row = 1; row <= 20; ++row) EXPECT_EQ(screenRowText(row), expected[row - 1]) << row;
     EXPECT_EQ(screenRowText(21), "");
     EXPECT_EQ(cursorRow(), 21);

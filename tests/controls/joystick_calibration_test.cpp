@@ -27,6 +27,7 @@ TEST(UnwrapAxis, TakesTheNearestMultipleOf256WithTiesUpward) {
         int16_t reference;
         int16_t wide;
     };
+    // clang-format off
     const Case cases[] = {
         {5, 250, 261},       // past 255 the count grows on
         {250, 5, -6},        // below 0 it goes negative
@@ -37,6 +38,7 @@ TEST(UnwrapAxis, TakesTheNearestMultipleOf256WithTiesUpward) {
         {0, 255, 256},
         {100, 32767, -32668},  // the sum wraps in 16 bits
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(unwrapAxis(c.reading, c.reference), c.wide)
             << "reading " << c.reading << " reference " << c.reference;

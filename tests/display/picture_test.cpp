@@ -55,12 +55,14 @@ protected:
 // --- colours ---
 
 TEST_F(PictureTest, PaletteIsTheStandardSixteenColours) {
+    // clang-format off
     const int rgb[16][3] = {
         {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
         {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
         {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
         {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
     };
+    // clang-format on
     for (int k = 0; k < 16; ++k)
         EXPECT_EQ(paletteRgb[k], static_cast<uint32_t>(rgb[k][0] << 16 | rgb[k][1] << 8 | rgb[k][2]))
             << "colour " << k;
@@ -76,12 +78,14 @@ TEST_F(PictureTest, EightyColumnsUseNineBySixteenCells) {
     ASSERT_EQ(p.width, 720);
     ASSERT_EQ(p.height, 400);
     EXPECT_EQ(dots(p, 18, 16, 9, 16, lightGreen), (std::vector<std::string>{
+        // clang-format off
         ".........", ".........", "##...##..", ".........",
         ".........", ".#####...", "##...##..", "##...##..",
         "##...##..", "##...##..", "##...##..", ".#####...",
         ".........", ".........", ".........", ".........",
     }));
     EXPECT_EQ(litPixels(p), 6 * 4 + 2 * 5);  // nothing outside the cell
+        // clang-format on
 }
 
 TEST_F(PictureTest, FortyColumnsDoubleEachDotInWidth) {
@@ -116,15 +120,19 @@ TEST_F(PictureTest, FiftyRowsUseTheEightByEightGlyphsInNineByEightCells) {
     ASSERT_EQ(p.height, 400);
     const uint32_t grey = 0xAAAAAA;
     // ─ fills all nine dots of its line row; ┐ keeps its ninth column blank.
+    // clang-format off
     EXPECT_EQ(dots(p, 9, 16, 18, 8, grey), (std::vector<std::string>{
         "..................", "..................", "..................", "..................",
         "##############....", "............##....", "............##....", "............##....",
     }));
+    // clang-format on
     // A cell of the bottom row: x 702..710, y 392..399.
+    // clang-format off
     EXPECT_EQ(dots(p, 702, 392, 9, 8, white), (std::vector<std::string>{
         ".........", "##..##...", ".........", ".####....",
         "##..##...", "##..##...", ".####....", ".........",
     }));
+    // clang-format on
 }
 
 TEST_F(PictureTest, BackgroundIsAlwaysBlack) {

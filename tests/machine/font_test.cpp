@@ -34,39 +34,47 @@ Rows cgaPicture(int byte) {
 // --- 9 x 16 cells ---
 
 TEST(FontTest, VgaCrossJoinsOnBothSidesThroughTheNinthColumn) {
+    // clang-format off
     EXPECT_EQ(vgaPicture(0xC5), (Rows{
         "...##....", "...##....", "...##....", "...##....",
         "...##....", "...##....", "...##....", "#########",
         "...##....", "...##....", "...##....", "...##....",
         "...##....", "...##....", "...##....", "...##....",
     }));
+    // clang-format on
 }
 
 TEST(FontTest, VgaHorizontalLineFillsAllNineDotsOfRowSeven) {
+    // clang-format off
     EXPECT_EQ(vgaPicture(0xC4), (Rows{
         ".........", ".........", ".........", ".........",
         ".........", ".........", ".........", "#########",
         ".........", ".........", ".........", ".........",
         ".........", ".........", ".........", ".........",
     }));
+    // clang-format on
 }
 
 TEST(FontTest, VgaLeftArrowIsAGlyphNotAControlCode) {
+    // clang-format off
     EXPECT_EQ(vgaPicture(0x1B), (Rows{
         ".........", ".........", ".........", ".........",
         ".........", "..##.....", ".##......", "#######..",
         ".##......", "..##.....", ".........", ".........",
         ".........", ".........", ".........", ".........",
     }));
+    // clang-format on
 }
 
 TEST(FontTest, VgaUmlautOSitsOnTheBaselineWithBlankNinthColumn) {
+    // clang-format off
     EXPECT_EQ(vgaPicture(0x94), (Rows{
         ".........", ".........", "##...##..", ".........",
         ".........", ".#####...", "##...##..", "##...##..",
         "##...##..", "##...##..", "##...##..", ".#####...",
         ".........", ".........", ".........", ".........",
     }));
+    // clang-format on
 }
 
 // --- 8 x 8 glyphs ---

@@ -31,6 +31,7 @@ TEST(MazeMap, TracedThreeByTwo) {
     drawMazeMap();
     EXPECT_EQ(machine.console.columns, 40);
     EXPECT_EQ(machine.console.rows, 25);
+    // clang-format off
     const std::string rows[5] = {
         bytes({TL, H, T, _, T, H, TR}),
         bytes({V, down, _, left, V, down, V}),
@@ -38,6 +39,7 @@ TEST(MazeMap, TracedThreeByTwo) {
         bytes({V, right, _, right, _, down, V}),
         bytes({BL, H, B, H, B, _, BR}),
     };
+    // clang-format on
     for (int r = 1; r <= 5; ++r) EXPECT_EQ(screenRow(r), padded(rows[r - 1], 40)) << "row " << r;
     for (int r = 6; r <= 25; ++r) EXPECT_EQ(screenRow(r), padded("", 40)) << "row " << r;
     for (int r = 1; r <= 5; ++r)

@@ -19,10 +19,12 @@ namespace fs = std::filesystem;
 // --- the text ---
 
 TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
+    // clang-format off
     const WindowSettings cases[] = {
         {false, 0, 0}, {true, 0, 0}, {true, 1280, 960}, {false, 700, 600},
         {false, smallestWidth, smallestHeight}, {true, largestSide, largestSide}, {false, 800, 0},
     };
+    // clang-format on
     for (const WindowSettings& settings : cases) {
         std::string text = settingsText(settings);
         SCOPED_TRACE(text);

@@ -17,6 +17,7 @@ namespace {
 using namespace viewtest;
 
 // Entrance in column 2, exit in column 4.
+// clang-format off
 const std::vector<std::string> goldenMaze = {
     "+-+ +-+-+-+",
     "|   |     |",
@@ -28,6 +29,7 @@ const std::vector<std::string> goldenMaze = {
     "|     |   |",
     "+-+-+-+ +-+",
 };
+// clang-format on
 
 std::string goldenPath(const std::string& name) { return std::string(IRR_TEST_DATA) + "/view/golden/" + name + ".png"; }
 

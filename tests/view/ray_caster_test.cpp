@@ -17,6 +17,7 @@ constexpr int sky = 9, ground = 6;
 
 // A corridor down column 2 of a 3 x 4 maze: closed at the top by hWall(2, 1),
 // open through rows 2 to 4.
+// clang-format off
 const std::vector<std::string> corridor = {
     "+-+ +-+",
     "| | | |",
@@ -28,6 +29,7 @@ const std::vector<std::string> corridor = {
     "| | | |",
     "+-+-+-+",
 };
+// clang-format on
 
 std::vector<ColourRun> centreColumnRuns(int c) {
     castColumn(c);
@@ -232,6 +234,7 @@ TEST(RayCaster, OnEqualDistancesTheRowCrossingComesFirst) {
 // --- beyond the maze ---
 
 TEST(RayCaster, OpeningsLeadOutOntoTheOpenPlain) {
+    // clang-format off
     const std::vector<std::string> openings = {
         "+-+ +-+",
         "| | | |",
@@ -241,6 +244,7 @@ TEST(RayCaster, OpeningsLeadOutOntoTheOpenPlain) {
         "| | | |",
         "+-+-+ +",
     };
+    // clang-format on
     struct Case {
         const char* what;
         float x, y;

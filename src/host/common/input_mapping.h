@@ -9,6 +9,7 @@
 // The keys that mean something to the game or to the hosts; every other
 // key is Other. The keypad's keys are their own, since without Num Lock
 // they are the PC's second set of cursor keys.
+// clang-format off
 enum class HostKey {
     Other,
     Escape, Enter, Backspace, Tab, Break,
@@ -17,6 +18,7 @@ enum class HostKey {
     Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
     KeypadPeriod, KeypadEnter,
 };
+// clang-format on
 
 struct KeyPress {
     HostKey key = HostKey::Other;

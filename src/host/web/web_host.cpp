@@ -34,6 +34,8 @@ int pollsSinceYield = 0;
 // --- the page's side ---
 
 // Whether a picture went into the canvas since the browser last showed one.
+// The page's JavaScript keeps its own layout; clang-format reads it as C++.
+// clang-format off
 EM_JS(int, webPictureWaiting, (), { return Module.page.pictureWaiting() ? 1 : 0; });
 
 EM_ASYNC_JS(void, webAwaitAnimationFrame, (), { await Module.page.nextAnimationFrame(); });
@@ -52,6 +54,7 @@ EM_JS(int, webTimeOfDay, (), {
     return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 100 +
            Math.floor(now.getMilliseconds() / 10);
 });
+// clang-format on
 
 // The program is over: the page shows its end, and once the player asks
 // for a new game, that one runs in this same instance. This wait never
@@ -70,6 +73,7 @@ EM_JS(int, webTimeOfDay, (), {
 // and the line input lets go of its line before a Break. So neither the
 // stack nor the heap grows from game to game, which the browser tests
 // check.
+// clang-format off
 EM_ASYNC_JS(void, webEnd, (int status, uintptr_t stackTop), {
     await Module.page.end(status);
     _free(Asyncify.currData);
@@ -83,6 +87,7 @@ EM_ASYNC_JS(void, webEnd, (int status, uintptr_t stackTop), {
 // keeps for its tests: the same from game to game, however the last one
 // ended.
 EM_JS(void, webGameStarts, (int stackInUse, int heapInUse), { Module.page.gameStarts(stackInUse, heapInUse); });
+// clang-format on
 
 // --- start ---
 

@@ -23,6 +23,7 @@ struct NamedKey {
 
 // The names the browser gives keys without a character. Without Num Lock
 // the browser names the keypad's keys as the cursor keys already.
+// clang-format off
 const NamedKey namedKeys[] = {
     {"Escape", HostKey::Escape},   {"Enter", HostKey::Enter},       {"Backspace", HostKey::Backspace},
     {"Tab", HostKey::Tab},         {"Pause", HostKey::Break},       {"Cancel", HostKey::Break},
@@ -35,6 +36,7 @@ const NamedKey namedKeys[] = {
     {"F9", HostKey::F9},           {"F10", HostKey::F10},           {"F11", HostKey::F11},
     {"F12", HostKey::F12},
 };
+// clang-format on
 
 // KeyboardEvent's modifier bits as the page passes them.
 constexpr int modCtrl = 1, modAlt = 2, modMeta = 4;

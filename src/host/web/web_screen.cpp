@@ -33,6 +33,8 @@ WebScreen screen;
 
 // The picture's bytes, and the rectangles of it that changed (x, y, width,
 // height in dots, count of them).
+// The page's JavaScript keeps its own layout; clang-format reads it as C++.
+// clang-format off
 EM_JS(void, webPutPicture, (const uint32_t* rgba, int width, int height, const int* areas, int count), {
     Module.page.showPicture(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
                             HEAP32.subarray(areas >> 2, (areas >> 2) + 4 * count));
@@ -43,6 +45,7 @@ EM_JS(void, webPutPicture, (const uint32_t* rgba, int width, int height, const i
 EM_JS(void, webPutCursor, (int left, int top, int width, int height, int rgb), {
     Module.page.showCursor(left, top, width, height, rgb);
 });
+// clang-format on
 
 namespace {
 
