@@ -37,7 +37,7 @@ bool askJoystick(const char* prompt) {
 
 void runSetupDialogue() {
     world.settings.n = askInteger("Breite n", 1, 39);
-    world.settings.m = askInteger("H\x94" "he m", 1, 24);
+    world.settings.m = askInteger("H\x94he m", 1, 24);  // "Höhe m": ö is byte 94 in code page 437
     world.settings.p = askProbability("Wahrscheinlichkeit, geradeaus weiterfahren");
     world.settings.joystick = askJoystick("Steuerung mit Tastatur oder Joystick? (J/T)");
 }
