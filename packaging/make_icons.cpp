@@ -74,13 +74,14 @@ int main(int argc, char** argv) {
     PngImage frame;
     if (!readPng(frame_path.string(), frame)) fail("cannot read " + frame_path.string());
     if (side == 0 || left + side > frame.width || top + side > frame.height)
-        fail("the square lies outside the " + std::to_string(frame.width) + " x " +
-             std::to_string(frame.height) + " frame");
+        fail("the square lies outside the " + std::to_string(frame.width) + " x " + std::to_string(frame.height) +
+             " frame");
     for (int i = 6; i < argc; ++i) {
         int size = number(argv[i]);
         if (size == 0) fail("an icon of no size");
         fs::path out = fs::path(argv[5]) / (std::to_string(size) + ".png");
-        if (!writePng(out.string(), size, size, scaled(frame, left, top, side, size).pixels.data())) fail("cannot write " + out.string());
+        if (!writePng(out.string(), size, size, scaled(frame, left, top, side, size).pixels.data()))
+            fail("cannot write " + out.string());
     }
     return 0;
 }

@@ -20,8 +20,7 @@ inline std::vector<uint32_t> byTheRule(const Picture& p, const ScaleAxis& across
             column[x] = down.weight[j] ? mixColours(upper[x], upper[x + p.width], down.weight[j]) : upper[x];
         for (int i = 0; i < across.windowLength; ++i) {
             uint32_t left = column[across.first[i]];
-            pixels.push_back(across.weight[i] ? mixColours(left, column[across.first[i] + 1], across.weight[i])
-                                              : left);
+            pixels.push_back(across.weight[i] ? mixColours(left, column[across.first[i] + 1], across.weight[i]) : left);
         }
     }
     return pixels;

@@ -130,7 +130,8 @@ void BM_PresentTextScreen(benchmark::State& state) {
         for (int row = 1; row <= 50; ++row)
             for (int column = 1; column <= 80; ++column) {
                 int cell = cellIndex(row, column);
-                machine.console.chars[cell] = static_cast<uint8_t>(other ? "\xc5\xc4\x1b\x18"[column % 4] : 'a' + row % 26);
+                machine.console.chars[cell] =
+                    static_cast<uint8_t>(other ? "\xc5\xc4\x1b\x18"[column % 4] : 'a' + row % 26);
                 machine.console.colors[cell] = static_cast<uint8_t>(other ? 14 : 7);
             }
         markDisplayChanged();

@@ -22,9 +22,7 @@ bool pastTheExit() { return view.camera.y >= static_cast<float>(world.settings.m
 // A segment the grids do not hold counts as present. In a sane frame-start
 // cell this never decides anything; it keeps a stray position from reading
 // outside the grids.
-bool present(const Grid& grid, int x, int y) {
-    return !grid.contains(x, y) || grid(x, y) == wallPresent;
-}
+bool present(const Grid& grid, int x, int y) { return !grid.contains(x, y) || grid(x, y) == wallPresent; }
 
 // --- the clamp ---
 
@@ -69,8 +67,7 @@ void clampY() {
         if (k.cellY > 0 && (k.inStripX || border || present(hWall, k.cellX, k.cellY - 1)))
             y = cell - viewConstants::wallClearanceFar;
     } else if (dy < viewConstants::wallClearanceNear) {
-        if (k.inStripX || border || present(hWall, k.cellX, k.cellY))
-            y = cell - viewConstants::wallClearanceNear;
+        if (k.inStripX || border || present(hWall, k.cellX, k.cellY)) y = cell - viewConstants::wallClearanceNear;
     }
 }
 

@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr float stepGrowth = 1.25f;     // Page Up multiplies, Page Down divides
+constexpr float stepGrowth = 1.25f;      // Page Up multiplies, Page Down divides
 constexpr float degreesPerStep = 90.0f;  // turn per key for each maze unit of step
-constexpr float turnCap = 120.0f;       // kept: only Page Up applies it
+constexpr float turnCap = 120.0f;        // kept: only Page Up applies it
 constexpr float gridStep = 1.0f;
 constexpr float gridTurn = 90.0f;
-constexpr float snapMargin = 0.075f;    // half a wall strip: the snap boundary lies mid-strip
+constexpr float snapMargin = 0.075f;  // half a wall strip: the snap boundary lies mid-strip
 constexpr float fullTurn = 360.0f;
 
 // --- moves ---

@@ -21,8 +21,7 @@ extern const InputTap recordingTap, playingTap;
 std::chrono::steady_clock::time_point startedAt;
 
 int64_t microsecondsSinceStart() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - startedAt)
-        .count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - startedAt).count();
 }
 int64_t millisecondsSinceStart() { return microsecondsSinceStart() / 1000; }
 
@@ -212,8 +211,7 @@ int answerFromFile(InputKind kind, int which) {
     if (!nextRecorded(x, due, line)) {
         if (player.reader.ended) hostExit(player.endStatus);  // the recorded program ended here
         stopPlayback("line " + std::to_string(player.reader.lineNumber + 1) +
-                     ": the demo ends here without its end line, but the game asks for " +
-                     describeInput(asked, false));
+                     ": the demo ends here without its end line, but the game asks for " + describeInput(asked, false));
     }
     if (x.kind != kind || x.which != which)
         stopPlayback("line " + std::to_string(line) + ": the game asks for " + describeInput(asked, false) +
@@ -350,9 +348,9 @@ int demoEnd(int status) {
     return status;
 }
 
-const InputTap recordingTap = {demoReplays,      demoRecord,     demoWaitsForInput, demoTakesHostKey,
-                               demoFrameShown,   demoEnd,        false};
-const InputTap playingTap = {demoReplays,      demoRecord,     demoWaitsForInput, demoTakesHostKey,
-                             demoFrameShown,   demoEnd,        true};
+const InputTap recordingTap = {demoReplays, demoRecord, demoWaitsForInput, demoTakesHostKey, demoFrameShown,
+                               demoEnd,     false};
+const InputTap playingTap = {demoReplays, demoRecord, demoWaitsForInput, demoTakesHostKey, demoFrameShown,
+                             demoEnd,     true};
 
 }  // namespace

@@ -17,10 +17,10 @@ enum class DemoMode { Off, Recording, Playing };
 
 struct DemoState {
     DemoMode mode = DemoMode::Off;
-    std::string name;      // the file, for messages
+    std::string name;           // the file, for messages
     bool recordedPace = false;  // playing: each input no sooner than recorded
-    bool timed = false;    // playing: report the frame times at the end
-    bool failed = false;   // the playback stopped on a fault of the file
+    bool timed = false;         // playing: report the frame times at the end
+    bool failed = false;        // the playback stopped on a fault of the file
 };
 inline DemoState demo;
 

@@ -28,8 +28,7 @@ std::string describeInput(const DemoInput& input, bool withAnswer) {
     case InputKind::Key:
         if (!withAnswer) return "a key";
         return input.answer < 0 ? "no key" : "the key " + keyHex(input.answer);
-    case InputKind::Axis:
-        return "axis " + number + " of the stick" + (withAnswer ? " (" + answer + ")" : "");
+    case InputKind::Axis: return "axis " + number + " of the stick" + (withAnswer ? " (" + answer + ")" : "");
     case InputKind::Button: return "button query " + number + (withAnswer ? " (" + answer + ")" : "");
     }
     return "an input";
@@ -61,8 +60,7 @@ std::string demoInputLine(int64_t milliseconds, const DemoInput& input) {
     case InputKind::Clock: return joinFields({kind, time, std::to_string(input.answer)});
     case InputKind::Key: return joinFields({kind, time, keyHex(input.answer)});
     case InputKind::Axis:
-    case InputKind::Button:
-        return joinFields({kind, time, std::to_string(input.which), std::to_string(input.answer)});
+    case InputKind::Button: return joinFields({kind, time, std::to_string(input.which), std::to_string(input.answer)});
     }
     return kind;
 }
@@ -169,7 +167,7 @@ struct LineShape {
 // Every kind of line with the number of its fields and, for messages, its
 // form.
 constexpr LineShape lineShapes[] = {
-    {'c', 3, "c MS CENTISECONDS"}, {'k', 3, "k MS KEY"}, {'a', 4, "a MS AXIS READING"},
+    {'c', 3, "c MS CENTISECONDS"},  {'k', 3, "k MS KEY"},          {'a', 4, "a MS AXIS READING"},
     {'b', 4, "b MS BUTTON ANSWER"}, {'r', 4, "r MS PERIOD COUNT"}, {'e', 3, "e MS STATUS"},
 };
 

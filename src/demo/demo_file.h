@@ -20,7 +20,6 @@
 
 // --- inputs ---
 
-
 // One thing the game took from outside and the answer it got. Keys are
 // packed: -1 none waiting, 0..255 a one-byte key, 256 + scan code for NUL
 // and a scan code.
@@ -68,12 +67,12 @@ struct DemoLine {
 // line. Used by the playback and by the fuzz target.
 struct DemoReader {
     std::istream* in = nullptr;
-    long lineNumber = 0;         // of the line read last
-    std::string gameVersion;     // from the first line
+    long lineNumber = 0;      // of the line read last
+    std::string gameVersion;  // from the first line
     int64_t lastMilliseconds = 0;
-    int64_t inputsSoFar = 0;     // inputs the lines so far stand for
-    bool ended = false;          // an end line was read
-    std::string problem;         // why reading stopped, with the line
+    int64_t inputsSoFar = 0;  // inputs the lines so far stand for
+    bool ended = false;       // an end line was read
+    std::string problem;      // why reading stopped, with the line
 };
 
 // Called first: checks the first line. False with problem set when the

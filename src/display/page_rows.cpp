@@ -98,13 +98,12 @@ void copyAround(uint32_t* to, const uint32_t* from, int count, const WholeLines&
 void copyPlain(uint32_t* to, const uint32_t* from, int count) {
     WholeLines run = wholeLinesOf(to, count);
     for (int k = run.head; k < run.head + run.lines; k += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + k),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
     copyAround(to, from, count, run);
 }
 #else
-void copyPlain(uint32_t* to, const uint32_t* from, int count) {
-    std::memcpy(to, from, static_cast<size_t>(count) * 4);
-}
+void copyPlain(uint32_t* to, const uint32_t* from, int count) { std::memcpy(to, from, static_cast<size_t>(count) * 4); }
 #endif
 
 #if IRR_PAGE_ROWS_AVX2

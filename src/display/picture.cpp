@@ -34,8 +34,7 @@ struct NibbleDots {
     NibbleDots() {
         constexpr int repeat = sizeof(Lanes) / 16;
         for (int n = 0; n < 16; ++n)
-            for (int lane = 0; lane < 4 * repeat; ++lane)
-                lanes[n][lane] = (n >> (3 - lane / repeat)) & 1 ? ~0u : 0u;
+            for (int lane = 0; lane < 4 * repeat; ++lane) lanes[n][lane] = (n >> (3 - lane / repeat)) & 1 ? ~0u : 0u;
     }
 };
 
@@ -75,7 +74,9 @@ const uint16_t* glyphRowsOf(int cellRows) { return cellRows == 16 ? &glyphs.vga[
 uint16_t cursorLook() { return cellLook(0x1FF, machine.console.color & 15); }
 
 // Whether the cursor stands among the cells first .. last (from 0) of its row.
-bool cursorAmong(int first, int last) { return machine.console.cursorColumn - 1 >= first && machine.console.cursorColumn - 1 <= last; }
+bool cursorAmong(int first, int last) {
+    return machine.console.cursorColumn - 1 >= first && machine.console.cursorColumn - 1 <= last;
+}
 
 void gatherCells(int row, int line, int cellRows, bool cursorLine, int first, int last, uint16_t* looks) {
     const uint8_t* chars = machine.console.chars + cellIndex(row, 1);
@@ -141,8 +142,7 @@ unsigned gatherTextRow(const uint8_t* chars, const uint8_t* colors, int first, i
 }
 
 template <int dotWidth>
-void paintCells(const uint16_t* looks, int first, int last, int x, int end, const uint32_t palette[16],
-                uint32_t* out) {
+void paintCells(const uint16_t* looks, int first, int last, int x, int end, const uint32_t palette[16], uint32_t* out) {
     constexpr int cellWidth = cellDots * dotWidth;
     uint32_t cut[cellWidth];
     for (int column = first; column <= last; ++column) {
@@ -202,13 +202,14 @@ void graphicsRow(PictureRows& rows, int y, int x, int count, const uint32_t pale
 int textCellDots() { return isText() ? textPictureWidth / machine.console.columns : 0; }
 
 DotRect cursorUnderline() {
-    if (!isText() || !machine.console.lineInputActive || machine.console.cursorRow < 1 || machine.console.cursorRow > machine.console.rows ||
-        machine.console.cursorColumn < 1 || machine.console.cursorColumn > machine.console.columns)
+    if (!isText() || !machine.console.lineInputActive || machine.console.cursorRow < 1 ||
+        machine.console.cursorRow > machine.console.rows || machine.console.cursorColumn < 1 ||
+        machine.console.cursorColumn > machine.console.columns)
         return DotRect{};
     int cellRows = textCellRows(), cellWidth = textCellDots();
     int firstLine = 14 * cellRows / 16, lastLine = 15 * cellRows / 16;
-    return DotRect{(machine.console.cursorColumn - 1) * cellWidth, (machine.console.cursorRow - 1) * cellRows + firstLine, cellWidth,
-                   lastLine - firstLine + 1};
+    return DotRect{(machine.console.cursorColumn - 1) * cellWidth,
+                   (machine.console.cursorRow - 1) * cellRows + firstLine, cellWidth, lastLine - firstLine + 1};
 }
 
 int textCellRows() { return isText() ? textPictureHeight / machine.console.rows : 0; }

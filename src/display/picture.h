@@ -7,8 +7,8 @@
 #include "machine/palette.h"
 
 struct Picture {
-    int width = 0;   // 720 for text screens, 320 for the graphics screen
-    int height = 0;  // 400 or 200
+    int width = 0;                 // 720 for text screens, 320 for the graphics screen
+    int height = 0;                // 400 or 200
     std::vector<uint32_t> pixels;  // 0xRRGGBB, row-major
 };
 
@@ -47,8 +47,7 @@ struct PictureRows {
 // colours (the palette in whatever layout the window's pixels have), the
 // cursor as renderScreen draws it. rows is fresh for every drawing, and
 // the screen stays as it is during one.
-void pictureRow(PictureRows& rows, int y, int x, int count, bool showCursor, const uint32_t palette[16],
-                uint32_t* out);
+void pictureRow(PictureRows& rows, int y, int x, int count, bool showCursor, const uint32_t palette[16], uint32_t* out);
 
 // One dot row of a text cell as it is drawn: its nine dots (bits 0 .. 8,
 // the leftmost in bit 8) beside its colour number (bits 9 .. 12), so that

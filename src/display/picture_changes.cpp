@@ -112,7 +112,8 @@ int textChanges(ShownScreen& shown, bool showCursor, DotRect areas[maxChangedAre
     grid.cellHeight = textPictureHeight / machine.console.rows;
     int cells = machine.console.rows * machine.console.columns;
     for (int cell = 0; cell < cells; ++cell)
-        grid.changed[cell] = shown.chars[cell] != machine.console.chars[cell] || shown.colors[cell] != machine.console.colors[cell];
+        grid.changed[cell] =
+            shown.chars[cell] != machine.console.chars[cell] || shown.colors[cell] != machine.console.colors[cell];
     int row, column, colour;
     cursorNow(showCursor, row, column, colour);
     if (row != shown.cursorRow || column != shown.cursorColumn || colour != shown.cursorColor) {
@@ -172,8 +173,8 @@ int changedAreas(ShownScreen& shown, bool showCursor, DotRect areas[maxChangedAr
         shown.cursorRow = -1;
         std::memset(shown.page, 0xFF, sizeof shown.page);
     }
-    int count = machine.console.kind == ScreenKind::Text ? textChanges(shown, showCursor, areas)
-                                                 : pageChanges(shown, areas);
+    int count =
+        machine.console.kind == ScreenKind::Text ? textChanges(shown, showCursor, areas) : pageChanges(shown, areas);
     if (!sameScreen) {
         areas[0] = DotRect{0, 0, pictureWidth(), pictureHeight()};
         count = 1;

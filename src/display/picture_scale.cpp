@@ -411,8 +411,8 @@ void scaleAxis(ScaleAxis& axis, int pictureLength, int windowLength) {
     int enlarged = pictureLength * factor;
     for (int i = 0; i < windowLength; ++i) {
         // The window pixel's centre on the enlarged picture, in its texels.
-        float u = (static_cast<float>(i) + 0.5f) * static_cast<float>(enlarged) /
-                      static_cast<float>(windowLength) - 0.5f;
+        float u =
+            (static_cast<float>(i) + 0.5f) * static_cast<float>(enlarged) / static_cast<float>(windowLength) - 0.5f;
         int texel = static_cast<int>(std::floor(u));
         float fraction = u - static_cast<float>(texel);
         int left = std::clamp(texel, 0, enlarged - 1), right = std::clamp(texel + 1, 0, enlarged - 1);

@@ -188,8 +188,8 @@ void widenCells(const CellCache& cache, const uint16_t* looks, int x0, int x1, u
 
 bool cellsGoStraight(int cellPixels) { return cellPixels == 8 || cellPixels == 16; }
 
-void cellsIntoWindow(const CellCache& cache, const uint16_t* upper, const uint16_t* lower, int weight, int x0,
-                     int x1, uint32_t* out) {
+void cellsIntoWindow(const CellCache& cache, const uint16_t* upper, const uint16_t* lower, int weight, int x0, int x1,
+                     uint32_t* out) {
     const uint32_t* made = cache.pixels.data();
     if (cache.cellPixels == 8)
         cellsIntoRow<8>(made, upper, lower, weight, x0, x1, out);

@@ -41,5 +41,5 @@ bool cellsGoStraight(int cellPixels);
 // pixel 0 of the row), the upper dot row's cells, or with a weight, mixed
 // with the lower's. Nothing is widened into a buffer and copied again, so
 // each pixel is written once.
-void cellsIntoWindow(const CellCache& cache, const uint16_t* upper, const uint16_t* lower, int weight, int x0,
-                     int x1, uint32_t* out);
+void cellsIntoWindow(const CellCache& cache, const uint16_t* upper, const uint16_t* lower, int weight, int x0, int x1,
+                     uint32_t* out);

@@ -90,8 +90,7 @@ void startScreen(ScreenKind kind, int columns, int rows, int color) {
 void resetConsole() { startScreen(ScreenKind::Text, 80, 25, 7); }
 
 void setTextMode(int columns, int rows) {
-    bool known = (columns == 40 && rows == 25) || (columns == 80 && rows == 25) ||
-                 (columns == 80 && rows == 50);
+    bool known = (columns == 40 && rows == 25) || (columns == 80 && rows == 25) || (columns == 80 && rows == 50);
     if (!known) illegalFunctionCall();
     noteScreenWillChange();
     startScreen(ScreenKind::Text, columns, rows, 7);
@@ -109,8 +108,7 @@ void clearScreen() {
 }
 
 void locate(int row, int column) {
-    if (row < 1 || row > machine.console.rows || column < 1 || column > machine.console.columns)
-        illegalFunctionCall();
+    if (row < 1 || row > machine.console.rows || column < 1 || column > machine.console.columns) illegalFunctionCall();
     machine.console.cursorRow = row;
     machine.console.cursorColumn = column;
 }

@@ -8,7 +8,6 @@
 
 #include "machine/machine_state.h"
 
-
 // The place of a cell in chars and colors: row and column from 1, on the
 // current text screen.
 inline int cellIndex(int row, int column) { return (row - 1) * machine.console.columns + (column - 1); }
@@ -46,8 +45,6 @@ void printText(std::string_view text, bool lineEnd);
 // Called by the overlay to remember where it writes.
 int cursorRow();
 int cursorColumn();
-
-
 
 // Called after every change of what is on view.
 inline void markDisplayChanged() { ++machine.console.version; }

@@ -34,9 +34,7 @@ int bytesPerPlaneRow(int width) { return (width + 7) / 8; }
 
 }  // namespace
 
-int pixelBlockBytes(int width, int height) {
-    return blockHeaderBytes + height * planeCount * bytesPerPlaneRow(width);
-}
+int pixelBlockBytes(int width, int height) { return blockHeaderBytes + height * planeCount * bytesPerPlaneRow(width); }
 
 // --- pages ---
 
@@ -190,8 +188,7 @@ PixelBlock getBlock(int x1, int y1, int x2, int y2) {
 
 void putBlock(int x, int y, const PixelBlock& block, BlockOp op) {
     if (block.width < 0 || block.height < 0) illegalFunctionCall();
-    if (static_cast<int>(block.bytes.size()) < pixelBlockBytes(block.width, block.height))
-        illegalFunctionCall();
+    if (static_cast<int>(block.bytes.size()) < pixelBlockBytes(block.width, block.height)) illegalFunctionCall();
     if (block.width == 0 || block.height == 0) return;
     if (!onScreen(x, y) || !onScreen(x + block.width - 1, y + block.height - 1)) illegalFunctionCall();
     int planeBytes = bytesPerPlaneRow(block.width);

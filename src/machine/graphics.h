@@ -7,7 +7,6 @@
 
 #include "machine/console.h"
 
-
 constexpr int pixelIndex(int x, int y) { return x * screenHeight + y; }
 inline uint8_t* activePixels() { return machine.graphics.pages[machine.graphics.activePage]; }
 inline const uint8_t* visiblePixels() { return machine.graphics.pages[machine.graphics.visiblePage]; }

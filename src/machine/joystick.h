@@ -15,4 +15,3 @@ int joystickButton(int n);
 namespace stickQuery {
 constexpr int aPressed = 0, aHeld = 1, bPressed = 4, bHeld = 5;
 }
-

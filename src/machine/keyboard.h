@@ -25,5 +25,5 @@ namespace scan {
 constexpr char up = 72, left = 75, right = 77, down = 80;
 constexpr char pageUp = 73, pageDown = 81, ctrlLeft = 115, ctrlRight = 116;
 constexpr char home = 71, end = 79, insert = 82, deleteKey = 83, f1 = 59;
-}
+}  // namespace scan
 inline std::string extendedKey(char scanCode) { return std::string(1, '\0') + scanCode; }

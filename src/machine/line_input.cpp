@@ -200,9 +200,9 @@ std::string readLine() {
 
 ReadResult readValue(std::string_view line, ValueKind kind, InputValue& value) {
     switch (kind) {
-        case ValueKind::Integer: return readInteger(line, value.integer);
-        case ValueKind::Real: return readReal(line, value.real);
-        case ValueKind::Text: return readText(line, value.text);
+    case ValueKind::Integer: return readInteger(line, value.integer);
+    case ValueKind::Real: return readReal(line, value.real);
+    case ValueKind::Text: return readText(line, value.text);
     }
     return ReadResult::Fault;
 }

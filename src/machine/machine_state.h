@@ -18,10 +18,10 @@ enum class ScreenKind { Text, Graphics };
 // code page 437 bytes; rows and columns count from 1, row first.
 struct Console {
     ScreenKind kind = ScreenKind::Text;
-    int columns = 80;              // 40 or 80; 40 also on the graphics screen
-    int rows = 25;                 // 25 or 50
-    uint8_t chars[80 * 50];        // row-major, columns per row
-    uint8_t colors[80 * 50];       // foreground colour; background is always 0
+    int columns = 80;         // 40 or 80; 40 also on the graphics screen
+    int rows = 25;            // 25 or 50
+    uint8_t chars[80 * 50];   // row-major, columns per row
+    uint8_t colors[80 * 50];  // foreground colour; background is always 0
     int cursorRow = 1;
     int cursorColumn = 1;
     int color = 7;

@@ -34,9 +34,9 @@ constexpr int16_t wallOpen = 0;
 
 struct MazeGrid {
     int n = 0, m = 0;
-    Grid cellMark;  // 0..n+1 x 0..m+1, the outer ring are border pseudo-cells
-    Grid hWall;     // 1..n x 0..m, segment below cell (x, y)
-    Grid vWall;     // 0..n x 1..m, segment right of cell (x, y)
+    Grid cellMark;           // 0..n+1 x 0..m+1, the outer ring are border pseudo-cells
+    Grid hWall;              // 1..n x 0..m, segment below cell (x, y)
+    Grid vWall;              // 0..n x 1..m, segment right of cell (x, y)
     int entranceColumn = 1;  // top row
     int exitColumn = 1;      // bottom row
 };
@@ -69,4 +69,3 @@ void initMazeGrids(int n, int m);
 // Called by the carving and the floods: puts (x, y) on top of the stack;
 // a push beyond n x m entries is a fault of the program.
 void pushPathCell(int x, int y);
-

@@ -61,8 +61,10 @@ bool readScale(const std::string& text, int& value) {
     if (text.empty() || text[0] < '0' || text[0] > '9') return false;
     const char* last = text.data() + text.size();
     auto [end, error] = std::from_chars(text.data(), last, value);
-    if (error == std::errc::result_out_of_range && end == last) value = std::numeric_limits<int>::max();
-    else if (error != std::errc() || end != last) return false;
+    if (error == std::errc::result_out_of_range && end == last)
+        value = std::numeric_limits<int>::max();
+    else if (error != std::errc() || end != last)
+        return false;
     return value >= 1;
 }
 

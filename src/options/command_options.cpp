@@ -21,7 +21,7 @@ const OptionEntry* byLetter(char letter, std::span<const OptionEntry> table) {
 // The option word argv[i] names, its written form, and an attached value
 // (--name=VALUE) if there is one.
 const OptionEntry* lookUp(std::string_view word, std::span<const OptionEntry> table, std::string& written,
-                         std::string& attached, bool& hasAttached) {
+                          std::string& attached, bool& hasAttached) {
     hasAttached = false;
     if (word.size() > 2 && word.starts_with("--")) {
         std::string_view name = word.substr(2);
@@ -139,8 +139,8 @@ EarlyExit versionExit(std::string_view program) {
 }  // namespace
 
 EarlyExit wrongOptionExit(std::string_view program, std::string_view problem, std::string_view usage) {
-    std::string err = std::string(program) + ": " + std::string(problem) + "\n" + std::string(usage) +
-                      "  (" + std::string(program) + " --help tells more)\n";
+    std::string err = std::string(program) + ": " + std::string(problem) + "\n" + std::string(usage) + "  (" +
+                      std::string(program) + " --help tells more)\n";
     return EarlyExit{true, 2, {}, err};
 }
 

@@ -47,11 +47,11 @@ EarlyExit wrongOptionExit(std::string_view program, std::string_view problem, st
 
 // A program's command line as a whole.
 struct ProgramOptions {
-    const char* program;             // "irrgarten", for the messages
-    const char* usage;               // the one-line usage hint
+    const char* program;  // "irrgarten", for the messages
+    const char* usage;    // the one-line usage hint
     std::span<const OptionEntry> table;
-    int helpId, versionId;           // the table's --help and --version
-    std::string (*helpText)();       // all that --help shows
+    int helpId, versionId;      // the table's --help and --version
+    std::string (*helpText)();  // all that --help shows
 };
 
 // Called by each program's parser: scans the words, hands every option to

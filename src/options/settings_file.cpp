@@ -21,8 +21,7 @@ namespace {
 constexpr size_t largestFile = 64 * 1024;
 constexpr size_t longestLine = 200;
 
-constexpr const char* heading =
-    "# Irrgarten's settings: the window as you left it, saved by the game when it ends.";
+constexpr const char* heading = "# Irrgarten's settings: the window as you left it, saved by the game when it ends.";
 
 // --- reading ---
 
@@ -128,8 +127,10 @@ int writeDurably(int fd, const std::string& text) {
     while (reason == 0 && done < text.size()) {
         ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) reason = wrote < 0 ? errno : EIO;
-        else done += static_cast<size_t>(wrote);
+        if (wrote <= 0)
+            reason = wrote < 0 ? errno : EIO;
+        else
+            done += static_cast<size_t>(wrote);
     }
     if (reason == 0 && ::fsync(fd) != 0) reason = errno;
     if (::close(fd) != 0 && reason == 0) reason = errno;

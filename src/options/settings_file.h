@@ -18,9 +18,9 @@ struct WindowSettings {
 constexpr int smallestWidth = 320, smallestHeight = 240, largestSide = 16384;
 
 struct SettingsRead {
-    WindowSettings settings;    // what the good lines say, defaults for the rest
-    int badLines = 0;           // lines ignored as damage
-    std::string firstProblem;   // "line 3: unknown key 'colour'"; empty when none
+    WindowSettings settings;   // what the good lines say, defaults for the rest
+    int badLines = 0;          // lines ignored as damage
+    std::string firstProblem;  // "line 3: unknown key 'colour'"; empty when none
 };
 
 // Called by the loader, tests and the fuzzer: any bytes at all.

@@ -7,7 +7,7 @@
 #include "options/command_options.h"
 
 struct ShotOptions {
-    EarlyExit early;  // --help, --version or a wrong option: leave before playing
+    EarlyExit early;                   // --help, --version or a wrong option: leave before playing
     double clock = 0;                  // seconds since midnight
     std::vector<std::string> answers;  // the four dialogue lines
     std::vector<std::string> keys;     // key texts, in the order typed

@@ -35,7 +35,8 @@ WindowStart chooseWindowStart(const WindowRequest& request, const WindowSettings
     int defaultWidth, defaultHeight;
     largestFitting(usable, defaultWidth, defaultHeight);
     if (request.scale > 0) {
-        long width = static_cast<long>(baseWidth) * request.scale, height = static_cast<long>(baseHeight) * request.scale;
+        long width = static_cast<long>(baseWidth) * request.scale,
+             height = static_cast<long>(baseHeight) * request.scale;
         if (fits(width, height, usable)) {
             start.width = static_cast<int>(width);
             start.height = static_cast<int>(height);
@@ -43,13 +44,12 @@ WindowStart chooseWindowStart(const WindowRequest& request, const WindowSettings
         }
         start.width = defaultWidth;
         start.height = defaultHeight;
-        std::string screen = usable.width > 0 && usable.height > 0
-                                 ? "the screen (" + std::to_string(usable.width) + " x " +
-                                       std::to_string(usable.height) + ")"
-                                 : "any screen";
-        start.note = "--scale " + std::to_string(request.scale) + ": a window of " +
-                     std::to_string(width) + " x " + std::to_string(height) + " does not fit " + screen +
-                     "; it is " + std::to_string(start.width) + " x " + std::to_string(start.height);
+        std::string screen = usable.width > 0 && usable.height > 0 ? "the screen (" + std::to_string(usable.width) +
+                                                                         " x " + std::to_string(usable.height) + ")"
+                                                                   : "any screen";
+        start.note = "--scale " + std::to_string(request.scale) + ": a window of " + std::to_string(width) + " x " +
+                     std::to_string(height) + " does not fit " + screen + "; it is " + std::to_string(start.width) +
+                     " x " + std::to_string(start.height);
         return start;
     }
     start.width = saved.width > 0 ? saved.width : defaultWidth;
@@ -62,8 +62,7 @@ WindowStart chooseWindowStart(const WindowRequest& request, const WindowSettings
     return start;
 }
 
-WindowSettings settingsToSave(const WindowSettings& saved, const WindowSettings& atStart,
-                              const WindowSettings& atEnd) {
+WindowSettings settingsToSave(const WindowSettings& saved, const WindowSettings& atStart, const WindowSettings& atEnd) {
     WindowSettings kept = saved;
     if (atEnd.fullscreen != atStart.fullscreen) kept.fullscreen = atEnd.fullscreen;
     if (atEnd.width != atStart.width || atEnd.height != atStart.height) {

@@ -34,5 +34,4 @@ WindowStart chooseWindowStart(const WindowRequest& request, const WindowSettings
 // what was saved, so that an option given for one run is not remembered
 // as the player's choice, nor is a size the window manager adjusted on
 // its own at the start.
-WindowSettings settingsToSave(const WindowSettings& saved, const WindowSettings& atStart,
-                              const WindowSettings& atEnd);
+WindowSettings settingsToSave(const WindowSettings& saved, const WindowSettings& atStart, const WindowSettings& atEnd);

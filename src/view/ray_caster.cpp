@@ -11,7 +11,7 @@ namespace {
 
 // --- constants of the ray ---
 
-constexpr float columnStep = 0.0092f;    // lateral offset per screen column
+constexpr float columnStep = 0.0092f;  // lateral offset per screen column
 constexpr float leftmostOffset = 1.4674f;
 constexpr float noCrossing = 1000000.0f;  // squared, beyond any crossing in the maze
 constexpr float nearest = 0.0001f;        // squared distance below which a wall fills the column
@@ -22,29 +22,29 @@ constexpr int16_t nothingStopped = -1;
 
 // A wall face takes its dark colour beside a cell of even number along the
 // wall, and the light one, eight above, beside an odd one.
-constexpr int16_t faceTowardMinusX = 5;   // magenta: met by a ray running toward +x
-constexpr int16_t faceTowardPlusX = 2;    // green: met running toward -x
-constexpr int16_t faceTowardMinusY = 4;   // red: met running toward +y
-constexpr int16_t faceTowardPlusY = 3;    // cyan: met running toward -y
+constexpr int16_t faceTowardMinusX = 5;  // magenta: met by a ray running toward +x
+constexpr int16_t faceTowardPlusX = 2;   // green: met running toward -x
+constexpr int16_t faceTowardMinusY = 4;  // red: met running toward +y
+constexpr int16_t faceTowardPlusY = 3;   // cyan: met running toward -y
 constexpr int16_t lightColorStep = 8;
-constexpr int16_t postAcrossX = 8;        // dark grey: post side met inside a row strip
-constexpr int16_t postAcrossY = 0;        // black: post side met inside a column strip
-constexpr int16_t openingColor = 15;      // white: the floor of an opening in a wall strip
-constexpr int16_t evenFloorColor = 7;     // light grey
-constexpr int16_t oddFloorColor = 1;      // blue
+constexpr int16_t postAcrossX = 8;     // dark grey: post side met inside a row strip
+constexpr int16_t postAcrossY = 0;     // black: post side met inside a column strip
+constexpr int16_t openingColor = 15;   // white: the floor of an opening in a wall strip
+constexpr int16_t evenFloorColor = 7;  // light grey
+constexpr int16_t oddFloorColor = 1;   // blue
 
 // One axis of the walk: the sequence of crossings of column edges (or of
 // row edges) along the ray. "Along" is the crossing's coordinate on its own
 // axis (px for columns, qy for rows), "across" the other one.
 struct Crossings {
-    int16_t wall = 0;      // wall index at the next crossing
-    int16_t base = 0;      // face colour base
-    int16_t step = 0;      // +1 or -1
-    float longStep = 0, shortStep = 0;    // advances across a floor and a strip
-    float riseLong = 0, riseShort = 0;    // the matching advances across
+    int16_t wall = 0;                   // wall index at the next crossing
+    int16_t base = 0;                   // face colour base
+    int16_t step = 0;                   // +1 or -1
+    float longStep = 0, shortStep = 0;  // advances across a floor and a strip
+    float riseLong = 0, riseShort = 0;  // the matching advances across
     float along = 0, across = 0;
     float alongOrigin = 0, acrossOrigin = 0;  // the camera
-    float dist = 0;        // squared distance to the next crossing
+    float dist = 0;                           // squared distance to the next crossing
 };
 
 // --- set-up ---

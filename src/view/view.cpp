@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int drawingPages = 4;     // pages 0..3 take the frames in turn
-constexpr int skyColor = 9;         // light blue in the PC's palette
-constexpr int groundColor = 6;      // brown
+constexpr int drawingPages = 4;  // pages 0..3 take the frames in turn
+constexpr int skyColor = 9;      // light blue in the PC's palette
+constexpr int groundColor = 6;   // brown
 constexpr int messageRow = 2;
 constexpr int messageCentreColumn = 21;
 

@@ -4,11 +4,11 @@
 #include <string>
 
 struct Camera {
-    float x = 0, y = 0;       // maze units
-    float heading = 90;       // degrees, 0 = +x, 90 = +y
+    float x = 0, y = 0;  // maze units
+    float heading = 90;  // degrees, 0 = +x, 90 = +y
     float cosHeading = 0, sinHeading = 1;
-    float stepSize = 0.1f;    // keyboard move per key
-    float turnStep = 9;       // keyboard turn per key, degrees
+    float stepSize = 0.1f;  // keyboard move per key
+    float turnStep = 9;     // keyboard turn per key, degrees
 };
 
 // Where the camera stands, recomputed at each frame start.
@@ -50,7 +50,7 @@ constexpr float wallClearanceFar = 0.85f;
 constexpr float wallClearanceNear = 0.3f;
 constexpr float pi = 0x1.921fb6p+1f;  // four times the arc tangent of 1
 constexpr float degreesToRadians = pi / 180.0f;
-}
+}  // namespace viewConstants
 
 // Called by runGame after the map: the camera at the entrance, the graphics
 // screen with the sky-and-ground page 4 active and visible.

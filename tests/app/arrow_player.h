@@ -24,7 +24,8 @@ inline void followArrows() {
         return;
     }
     const Camera& camera = view.camera;
-    int code = world.maze.cellMark(static_cast<int>(std::floor(camera.x)) + 1, static_cast<int>(std::floor(camera.y)) + 1);
+    int code =
+        world.maze.cellMark(static_cast<int>(std::floor(camera.x)) + 1, static_cast<int>(std::floor(camera.y)) + 1);
     int towardExit = (code + 2) % 4;
     int facing = quarterOf(camera.heading);
     if (facing == towardExit)

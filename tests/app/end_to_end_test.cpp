@@ -48,8 +48,7 @@ TEST(EndToEnd, WalkingTheArrowsToTheExitEndsWithTheCongratulation) {
         answerDialogue(c.n, c.m, c.p, "t");
         scriptKey(" ");  // leaves the map
         headless.onWait = followArrows;
-        expectEndScreen(headlessRun([] { return runGame(); }),
-                        "Gratuliere! :-) Sie haben den Ausgang gefunden\n");
+        expectEndScreen(headlessRun([] { return runGame(); }), "Gratuliere! :-) Sie haben den Ausgang gefunden\n");
         EXPECT_EQ(cursorRow(), 2);
         EXPECT_GE(view.camera.y, static_cast<float>(world.settings.m));
     }

@@ -29,7 +29,10 @@ bool freshGrid(const Grid& grid) { return grid.values.empty() && grid.x0 == 0 &&
 
 const std::vector<Piece>& pieces() {
     static const std::vector<Piece> all = {
-        {"the answers", [] { world.settings = {39, 24, 0.5f, true}; },
+        {"the answers",
+         [] {
+             world.settings = {39, 24, 0.5f, true};
+         },
          [] {
              const GameSettings& s = world.settings;
              return s.n == 1 && s.m == 1 && s.p == 0.0f && !s.joystick;
@@ -60,8 +63,8 @@ const std::vector<Piece>& pieces() {
         {"the camera", [] { view.camera = {3.5f, 2.25f, 180.0f, -1.0f, 0.0f, 1.0f, 90.0f}; },
          [] {
              const Camera& c = view.camera;
-             return c.x == 0.0f && c.y == 0.0f && c.heading == 90.0f && c.cosHeading == 0.0f &&
-                    c.sinHeading == 1.0f && c.stepSize == 0.1f && c.turnStep == 9.0f;
+             return c.x == 0.0f && c.y == 0.0f && c.heading == 90.0f && c.cosHeading == 0.0f && c.sinHeading == 1.0f &&
+                    c.stepSize == 0.1f && c.turnStep == 9.0f;
          }},
         {"the camera's cell",
          [] {
@@ -74,20 +77,23 @@ const std::vector<Piece>& pieces() {
              return k.cellX == 0 && k.cellY == 0 && !k.inStripX && !k.inStripY;
          }},
         {"the frame",
-         [] { view.frameState = {3, "Eingang! Von hier kommen Sie her!", 2}; },
+         [] {
+             view.frameState = {3, "Eingang! Von hier kommen Sie her!", 2};
+         },
          [] {
              const FrameState& f = view.frameState;
              return f.drawPage == 0 && f.pendingMessage.empty() && f.messageShade == messageColor;
          }},
-        {"the calibration",
-         [] { controls.joystickCalibration = {120, 130, 3, 250, 5, 240, 0.01f, 0.02f, 1.2f, 1.3f}; },
+        {"the calibration", [] { controls.joystickCalibration = {120, 130, 3, 250, 5, 240, 0.01f, 0.02f, 1.2f, 1.3f}; },
          [] {
              const JoystickCalibration& c = controls.joystickCalibration;
              return c.refX == 0 && c.refY == 0 && c.minX == 0 && c.maxX == 0 && c.minY == 0 && c.maxY == 0 &&
                     c.scaleX == 0.0f && c.scaleY == 0.0f && c.offsetX == 0.0f && c.offsetY == 0.0f;
          }},
         {"the frame timer",
-         [] { controls.frameTimer = {1500.0f, {1.0f, 2.0f, 3.0f, 4.0f}, 10.0f, 2, 86399.0f, 86400.0f}; },
+         [] {
+             controls.frameTimer = {1500.0f, {1.0f, 2.0f, 3.0f, 4.0f}, 10.0f, 2, 86399.0f, 86400.0f};
+         },
          [] {
              const FrameTimer& t = controls.frameTimer;
              bool stamps = t.stamps[0] == 0.0f && t.stamps[1] == 0.0f && t.stamps[2] == 0.0f && t.stamps[3] == 0.0f;

@@ -26,10 +26,10 @@ void runDialogue(const std::vector<std::string>& lines) {
 
 TEST(SetupDialogue, WrongAnswersAreAskedAgainInOrder) {
     headlessReset();
-    std::vector<std::string> lines = {"0",  "40", "x",   "39.5",  "2.5",  // width
-                                      "25", "24",                         // height
-                                      "-0.01", "1.5", "0,5", "1",         // probability
-                                      "x", "JT", "Ja", "", " j "};        // control
+    std::vector<std::string> lines = {"0",     "40",  "x",   "39.5", "2.5",   // width
+                                      "25",    "24",                          // height
+                                      "-0.01", "1.5", "0,5", "1",             // probability
+                                      "x",     "JT",  "Ja",  "",     " j "};  // control
     runDialogue(lines);
     EXPECT_EQ(world.settings.n, 2);
     EXPECT_EQ(world.settings.m, 24);
@@ -59,7 +59,7 @@ TEST(SetupDialogue, AcceptedBoundsAndControlChoice) {
     } cases[] = {
         {{"1", "1", "0", "J"}, 1, 1, 0.0f, true},
         {{"39", "24", "1", "j"}, 39, 24, 1.0f, true},
-        {{"7", "5", "", "T"}, 7, 5, 0.0f, false},       // the empty line reads 0
+        {{"7", "5", "", "T"}, 7, 5, 0.0f, false},               // the empty line reads 0
         {{"1e1", "0.5e1", ".75", " t "}, 10, 5, 0.75f, false},  // 0.5e1 is 5
         {{"32767", "-32768", "99999", "12", "3", "0.3", "\"t\""}, 12, 3, 0.3f, false},
     };

@@ -31,12 +31,12 @@ TEST_F(Collision, RepeatedStepsStopExactlyAtTheClearance) {
         float wantX, wantY;
     };
     const Case cases[] = {
-        {0, false, 2.0f - 0.3f, 1.425f},    // vWall(2, 2)
-        {180, false, 2.0f - 0.85f, 1.425f}, // vWall(1, 2)
-        {90, false, 1.425f, 2.0f - 0.3f},   // hWall(2, 2)
-        {270, false, 1.425f, 2.0f - 0.85f}, // hWall(2, 1)
-        {0, true, 3.0f - 0.3f, 1.425f},     // on through the opening to vWall(3, 2)
-        {90, true, 1.425f, 3.0f - 0.3f},    // to the bottom border
+        {0, false, 2.0f - 0.3f, 1.425f},     // vWall(2, 2)
+        {180, false, 2.0f - 0.85f, 1.425f},  // vWall(1, 2)
+        {90, false, 1.425f, 2.0f - 0.3f},    // hWall(2, 2)
+        {270, false, 1.425f, 2.0f - 0.85f},  // hWall(2, 1)
+        {0, true, 3.0f - 0.3f, 1.425f},      // on through the opening to vWall(3, 2)
+        {90, true, 1.425f, 3.0f - 0.3f},     // to the bottom border
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading);
@@ -191,8 +191,8 @@ TEST_F(Collision, WalkingOutOfTheEntranceShowsTheMessageOverTheNextFrame) {
     // From the start, heading back up into the opening: 0.425, 0.325, ...
     // -0.075, then -0.175 is at or beyond -0.15.
     view.camera.heading = 270;
-    drawnFrame(left);  // turned to 261 ...
-    drawnFrame(right); // ... and back, 270 with fresh cos and sin
+    drawnFrame(left);   // turned to 261 ...
+    drawnFrame(right);  // ... and back, 270 with fresh cos and sin
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(drawnFrame(up));
         EXPECT_TRUE(view.frameState.pendingMessage.empty());

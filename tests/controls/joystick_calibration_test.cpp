@@ -81,8 +81,7 @@ struct Point {
 // at every poll, with the poll's number from 1. A calibration that never
 // returns is stopped with status 99.
 struct CalibrationRun {
-    explicit CalibrationRun(std::vector<Stick> script, int each = 12)
-        : states(std::move(script)), pollsEach(each) {}
+    explicit CalibrationRun(std::vector<Stick> script, int each = 12) : states(std::move(script)), pollsEach(each) {}
     std::vector<Stick> states;
     int pollsEach;
     std::function<void(long)> observe;
@@ -175,13 +174,12 @@ TEST_F(Calibration, ShowsTheTextsBoxAndRedLinesOnPageZero) {
         int x, y, colour;
     };
     const Expected pixels[] = {
-        {22, 26, 7},    {214, 26, 7},   {22, 186, 7},  {214, 186, 7},  {60, 26, 7},
-        {22, 150, 7},   {118, 26, 12},  {118, 186, 12}, {22, 106, 12}, {214, 106, 12},
-        {118, 60, 12},  {160, 106, 12}, {21, 26, 0},   {215, 106, 0},  {118, 187, 0},
-        {60, 60, 0},    {30, 33, 0},  // where the cross was drawn, gone again
+        {22, 26, 7},   {214, 26, 7},   {22, 186, 7},  {214, 186, 7},  {60, 26, 7},   {22, 150, 7},
+        {118, 26, 12}, {118, 186, 12}, {22, 106, 12}, {214, 106, 12}, {118, 60, 12}, {160, 106, 12},
+        {21, 26, 0},   {215, 106, 0},  {118, 187, 0}, {60, 60, 0},    {30, 33, 0},  // where the cross was drawn, gone
+                                                                                    // again
     };
-    for (const Expected& p : pixels)
-        EXPECT_EQ(shown[p.y * screenWidth + p.x], p.colour) << "at " << p.x << "," << p.y;
+    for (const Expected& p : pixels) EXPECT_EQ(shown[p.y * screenWidth + p.x], p.colour) << "at " << p.x << "," << p.y;
 }
 
 TEST_F(Calibration, AtRestTheCrossGoesToTheCrossingOfTheRedLines) {
@@ -219,13 +217,8 @@ TEST_F(Calibration, KeepsTheExtremesAcrossTheWrapOfTheReadings) {
     // x sweeps 200 -> 250 -> 5 (count 261) and back down to 120; y goes
     // from 10 down past 0 (250 is count -6) and up again to 200, never more
     // than 128 counts between two readings.
-    CalibrationRun calibration{{{200, 10},
-                                {250, 60},
-                                {5, 250},
-                                {200, 100},
-                                {120, 200},
-                                {120, 200, false, true},
-                                {120, 200}}};
+    CalibrationRun calibration{
+        {{200, 10}, {250, 60}, {5, 250}, {200, 100}, {120, 200}, {120, 200, false, true}, {120, 200}}};
     ASSERT_EQ(calibration.run().status, 0);
     const JoystickCalibration& c = controls.joystickCalibration;
     EXPECT_EQ(c.minX, 120);
@@ -242,10 +235,15 @@ TEST_F(Calibration, KeepsTheExtremesAcrossTheWrapOfTheReadings) {
 TEST_F(Calibration, CursorOffsetsRoundHalvesToEven) {
     // Both axes swept over counts 0..256, so the middle is 128 and one count
     // moves the cross 96 / 128 = 0.75 pixels across and 80 / 128 = 0.625 down.
-    std::vector<Stick> states = {{1, 1}, {100, 100}, {200, 200}, {0, 0}, {200, 200},
+    std::vector<Stick> states = {{1, 1},
+                                 {100, 100},
+                                 {200, 200},
+                                 {0, 0},
+                                 {200, 200},
                                  {130, 132},  // 1.5 and 2.5 pixels: 2 and 2
                                  {134, 140},  // 4.5 and 7.5 pixels: 4 and 8
-                                 {134, 140, false, true}, {134, 140}};
+                                 {134, 140, false, true},
+                                 {134, 140}};
     std::vector<uint8_t> bare;
     std::vector<Point> seen;
     CalibrationRun calibration{states, 12};
@@ -291,8 +289,7 @@ TEST_F(Calibration, HoldingAKeepsTheRangeAtTheReadingPlusOrMinusOne) {
 TEST_F(Calibration, APressOfBFromBeforeDoesNotEndIt) {
     setStick({100, 100, false, true});
     setStick({100, 100});  // pressed and let go at the map: latched
-    CalibrationRun calibration{
-        {{100, 100}, {100, 100}, {200, 150}, {100, 100}, {100, 100, false, true}, {100, 100}}};
+    CalibrationRun calibration{{{100, 100}, {100, 100}, {200, 150}, {100, 100}, {100, 100, false, true}, {100, 100}}};
     ASSERT_EQ(calibration.run().status, 0);
     EXPECT_EQ(controls.joystickCalibration.maxX, 200) << "the sweep after the old press was measured";
     EXPECT_EQ(controls.joystickCalibration.maxY, 150);

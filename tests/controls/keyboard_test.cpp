@@ -139,7 +139,7 @@ TEST_F(Keyboard, SnapToGrid) {
     };
     const Case cases[] = {
         {2.9f, 1.2f, 90, "o", 2.425f, 1.425f, 90},
-        {2.95f, 1.2f, 90, "O", 3.425f, 1.425f, 90},   // inside the strip: the next cell
+        {2.95f, 1.2f, 90, "O", 3.425f, 1.425f, 90},  // inside the strip: the next cell
         {1.1f, 3.92f, 90, "o", 1.425f, 3.425f, 90},
         {1.1f, 3.93f, 90, "o", 1.425f, 4.425f, 90},
         {2.425f, 2.425f, 45, "o", 2.425f, 2.425f, 90},  // halves round up

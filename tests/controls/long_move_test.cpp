@@ -141,12 +141,12 @@ TEST(LongMove, StopsAtTheFirstWallAhead) {
         float wantX, wantY;
     };
     const Case cases[] = {
-        {5.425f, 4.425f, 0, 8.0f - 0.3f, 4.425f},    // along row 5 of E to the right border
-        {7.425f, 4.425f, 180, 1.0f - 0.85f, 4.425f}, // to the left border
-        {3.425f, 0.425f, 90, 3.425f, 3.0f - 0.3f},   // down corridor B to the wall of E
-        {3.425f, 2.425f, 270, 3.425f, 1.0f - 0.85f}, // up corridor B to the top border
-        {0.425f, 1.425f, 0, 3.0f - 0.3f, 1.425f},    // across A to the wall of B
-        {7.425f, 0.425f, 90, 7.425f, 2.0f - 0.3f},   // down C to the wall of D
+        {5.425f, 4.425f, 0, 8.0f - 0.3f, 4.425f},     // along row 5 of E to the right border
+        {7.425f, 4.425f, 180, 1.0f - 0.85f, 4.425f},  // to the left border
+        {3.425f, 0.425f, 90, 3.425f, 3.0f - 0.3f},    // down corridor B to the wall of E
+        {3.425f, 2.425f, 270, 3.425f, 1.0f - 0.85f},  // up corridor B to the top border
+        {0.425f, 1.425f, 0, 3.0f - 0.3f, 1.425f},     // across A to the wall of B
+        {7.425f, 0.425f, 90, 7.425f, 2.0f - 0.3f},    // down C to the wall of D
     };
     for (float step : {9.5f, 1.0e20f, INFINITY}) {
         for (const Case& c : cases) {
@@ -209,8 +209,8 @@ TEST(LongMove, NoDiagonalSlipOverAPostIntoAWalledCell) {
 // A diagonal long step slides along the wall it meets instead of stopping.
 TEST(LongMove, SlidesAlongAWall) {
     buildRooms();
-    place(1.425f, 4.425f, 30);  // E, toward +x and a little +y
-    view.camera.stepSize = 4.0f;     // 3.46 along x, 2 along y
+    place(1.425f, 4.425f, 30);    // E, toward +x and a little +y
+    view.camera.stepSize = 4.0f;  // 3.46 along x, 2 along y
     frame(up);
     EXPECT_NEAR(view.camera.x, 1.425f + 4.0f * std::cos(30 * viewConstants::degreesToRadians), 1e-5);
     EXPECT_EQ(view.camera.y, 6.0f - 0.3f);

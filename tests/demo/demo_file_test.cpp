@@ -28,9 +28,9 @@ std::string problemOf(const std::string& text, long* lastLine = nullptr) {
 
 TEST(DemoFile, WhatTheRecorderWritesReadsBack) {
     const DemoInput inputs[] = {
-        {InputKind::Clock, 0, 8639999}, {InputKind::Key, 0, noKey},       {InputKind::Key, 0, 0x1b},
-        {InputKind::Key, 0, 0x94},      {InputKind::Key, 0, 256 + 72},    {InputKind::Axis, 3, 255},
-        {InputKind::Axis, 0, 0},        {InputKind::Button, 7, 1},        {InputKind::Button, 0, 0},
+        {InputKind::Clock, 0, 8639999}, {InputKind::Key, 0, noKey},    {InputKind::Key, 0, 0x1b},
+        {InputKind::Key, 0, 0x94},      {InputKind::Key, 0, 256 + 72}, {InputKind::Axis, 3, 255},
+        {InputKind::Axis, 0, 0},        {InputKind::Button, 7, 1},     {InputKind::Button, 0, 0},
     };
     std::string text = header;
     int64_t ms = 0;
@@ -73,7 +73,10 @@ TEST(DemoFile, EveryDamageIsFoundAtItsLine) {
     } cases[] = {
         {"", "line 1: the file is empty"},
         {"hello\n", "line 1: no demo"},
-        {std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "line 1: no demo"},
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
+         "line 1: no demo"},
         {"irrgarten-demo\n", "line 1: a damaged first line"},
         {"irrgarten-demo one 1.0.0\n", "line 1: a damaged first line"},
         {"irrgarten-demo 0 1.0.0\n", "line 1: a damaged first line"},

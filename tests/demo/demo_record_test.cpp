@@ -95,7 +95,8 @@ TEST(DemoRecording, EveryAnswerComesBackInOrderWhateverTheRhythm) {
     std::vector<Ask> asks = rhythmicQuestions();
     // A name of this process's own: other builds' tests run at the same time.
     std::string path =
-        (std::filesystem::path(testing::TempDir()) / ("irrgarten-rhythm-" + std::to_string(getpid()) + ".demo")).string();
+        (std::filesystem::path(testing::TempDir()) / ("irrgarten-rhythm-" + std::to_string(getpid()) + ".demo"))
+            .string();
 
     headlessReset();
     headless.onWait = [] {};  // the waits find nothing new

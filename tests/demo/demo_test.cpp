@@ -41,7 +41,8 @@ namespace {
 // A folder of this process's own: test programs of other builds on the
 // same machine write files of the same names at the same time.
 std::string tempPath(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("irrgarten-demo-" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("irrgarten-demo-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }
@@ -319,8 +320,8 @@ TEST(Demo, APlaybackThatGoesWrongStopsNamingTheLine) {
     ASSERT_GT(good.size(), 20u);
     size_t clock = lineStarting(good, "c ");
     std::string clockTime = good[clock].substr(2, good[clock].find(' ', 2) - 2);
-    std::vector<std::string> wrongKind = good, cutOff(good.begin(), good.begin() + 20), goesOn = good,
-                             damaged = good, otherStatus = good;
+    std::vector<std::string> wrongKind = good, cutOff(good.begin(), good.begin() + 20), goesOn = good, damaged = good,
+                             otherStatus = good;
     wrongKind[clock] = "k " + clockTime + " -";
     goesOn.insert(goesOn.end() - 1, "k " + good.back().substr(2, good.back().rfind(' ') - 2) + " -");
     damaged[7] = "k 999999999999 -";
@@ -344,8 +345,7 @@ TEST(Demo, APlaybackThatGoesWrongStopsNamingTheLine) {
         Played played = playDemo(joined(c.lines));
         EXPECT_EQ(played.result.status, 1);
         EXPECT_TRUE(demo.failed);
-        EXPECT_EQ(played.errors.substr(0, 16 + c.message.size()), "demo test.demo: " + c.message)
-            << played.errors;
+        EXPECT_EQ(played.errors.substr(0, 16 + c.message.size()), "demo test.demo: " + c.message) << played.errors;
     }
 }
 

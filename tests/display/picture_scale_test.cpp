@@ -24,8 +24,8 @@ struct Lengths {
     int picture, window;
 };
 const Lengths axisCases[] = {
-    {320, 320}, {320, 640}, {320, 1280}, {320, 1440}, {320, 2880}, {200, 240}, {200, 480}, {200, 960},
-    {200, 1080}, {200, 1200}, {720, 320}, {720, 640}, {720, 1280}, {720, 1440}, {400, 480}, {400, 2160},
+    {320, 320},  {320, 640},  {320, 1280}, {320, 1440}, {320, 2880}, {200, 240},  {200, 480}, {200, 960},
+    {200, 1080}, {200, 1200}, {720, 320},  {720, 640},  {720, 1280}, {720, 1440}, {400, 480}, {400, 2160},
 };
 
 std::string describe(const Lengths& c) { return std::to_string(c.picture) + " dots over " + std::to_string(c.window); }
@@ -193,7 +193,7 @@ void fillPage() {
 
 // The window's minimum size is only a wish to the window manager, so the
 // sizes include some far below it, and some of odd lengths.
-const Lengths windowCases[] = {{1, 1},   {7, 5},   {100, 75},   {320, 240},   {640, 480},
+const Lengths windowCases[] = {{1, 1},     {7, 5},     {100, 75},   {320, 240},   {640, 480},
                                {721, 541}, {800, 600}, {1280, 960}, {1440, 1080}, {1600, 1200}};
 
 TEST_F(ScaleTest, EveryScreenAtEverySizeIsTheRulesPicture) {
@@ -360,7 +360,8 @@ TEST_F(ChangesTest, RedrawingTheChangesGivesTheWholePicture) {
         {"a scroll", true, false, false, [] { printText("Redo from start", true); }, 1280L * 960},
         {"a colour changed", true, false, false, [] { machine.console.colors[cellIndex(3, 9)] ^= 5; }, 40L * 48},
         // the 8 x 8 tiles it touches: 3 x 2 of them
-        {"the cross moved", false, false, false, [] { fillBox(150, 90, 160, 100, 12); }, (24L * 4 + 4) * (16 * 24 / 5 + 4)},
+        {"the cross moved", false, false, false, [] { fillBox(150, 90, 160, 100, 12); },
+         (24L * 4 + 4) * (16 * 24 / 5 + 4)},
         {"a new frame", false, false, false,
          [] {
              for (int x = 0; x < screenWidth; ++x) drawLine(x, 0, x, screenHeight - 1, (x / 9) % 16);
@@ -424,7 +425,8 @@ TEST(ChangedAreas, ABlinkIsTheCursorCellAndAScrollTheRowsThatScroll) {
     EXPECT_EQ(areas[0].height, 16);
 
     for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) machine.console.chars[cellIndex(row, column)] = static_cast<uint8_t>('A' + row);
+        for (int column = 1; column <= 80; ++column)
+            machine.console.chars[cellIndex(row, column)] = static_cast<uint8_t>('A' + row);
     changedAreas(shown, false, areas);
     locate(24, 1);
     printText("", true);  // scrolls rows 1 to 24; row 25 stays

@@ -30,8 +30,7 @@ protected:
 
     // The dots of the rectangle as '#' where the colour is ink, '.' where
     // it is black and '?' for anything else.
-    static std::vector<std::string> dots(const Picture& p, int left, int top, int width, int height,
-                                         uint32_t ink) {
+    static std::vector<std::string> dots(const Picture& p, int left, int top, int width, int height, uint32_t ink) {
         std::vector<std::string> rows;
         for (int y = top; y < top + height; ++y) {
             std::string row;
@@ -64,8 +63,7 @@ TEST_F(PictureTest, PaletteIsTheStandardSixteenColours) {
     };
     // clang-format on
     for (int k = 0; k < 16; ++k)
-        EXPECT_EQ(paletteRgb[k], static_cast<uint32_t>(rgb[k][0] << 16 | rgb[k][1] << 8 | rgb[k][2]))
-            << "colour " << k;
+        EXPECT_EQ(paletteRgb[k], static_cast<uint32_t>(rgb[k][0] << 16 | rgb[k][1] << 8 | rgb[k][2])) << "colour " << k;
 }
 
 // --- text screens ---
@@ -78,14 +76,14 @@ TEST_F(PictureTest, EightyColumnsUseNineBySixteenCells) {
     ASSERT_EQ(p.width, 720);
     ASSERT_EQ(p.height, 400);
     EXPECT_EQ(dots(p, 18, 16, 9, 16, lightGreen), (std::vector<std::string>{
-        // clang-format off
+                                                      // clang-format off
         ".........", ".........", "##...##..", ".........",
         ".........", ".#####...", "##...##..", "##...##..",
         "##...##..", "##...##..", "##...##..", ".#####...",
         ".........", ".........", ".........", ".........",
     }));
     EXPECT_EQ(litPixels(p), 6 * 4 + 2 * 5);  // nothing outside the cell
-        // clang-format on
+                                             // clang-format on
 }
 
 TEST_F(PictureTest, FortyColumnsDoubleEachDotInWidth) {
@@ -176,7 +174,7 @@ TEST_F(PictureTest, CursorIsTheUnderlineInTheCurrentColour) {
         }
         EXPECT_EQ(litPixels(render(false)), 0);  // the blink's dark phase
         machine.console.lineInputActive = false;
-        EXPECT_EQ(litPixels(render(true)), 0);   // no line being typed
+        EXPECT_EQ(litPixels(render(true)), 0);  // no line being typed
     }
 }
 

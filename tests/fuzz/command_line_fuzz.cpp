@@ -20,11 +20,18 @@ namespace {
 
 // Mostly the programs' own words, so that values are reached and checked.
 std::string word(FuzzedDataProvider& in) {
-    static const char* const known[] = {
-        "--clock",  "--answers", "--keys",     "--out",     "--record",   "--demo",     "--timedemo",
-        "--play",   "--scale",   "--fullscreen", "--window", "--help",    "--version",  "-h",
-        "-V",       "--clock=",  "--scale=2",  "--keys=up*3", "12.5",     "5,5,.5,T",   "2",
-        "space E up*5 pgup*100000", "-", "--"};
+    static const char* const known[] = {"--clock",    "--answers",
+                                        "--keys",     "--out",
+                                        "--record",   "--demo",
+                                        "--timedemo", "--play",
+                                        "--scale",    "--fullscreen",
+                                        "--window",   "--help",
+                                        "--version",  "-h",
+                                        "-V",         "--clock=",
+                                        "--scale=2",  "--keys=up*3",
+                                        "12.5",       "5,5,.5,T",
+                                        "2",          "space E up*5 pgup*100000",
+                                        "-",          "--"};
     if (in.ConsumeBool()) return known[in.ConsumeIntegralInRange<size_t>(0, sizeof known / sizeof known[0] - 1)];
     std::string text = in.ConsumeRandomLengthString(48);
     text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));  // argv holds no NUL

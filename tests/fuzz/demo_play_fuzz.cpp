@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RunResult result = headlessRun([] { return runGame(); });
     if (result.starved) fuzz::fail("the playback waited for a player");
     if (result.status < 0 || result.status > 255) fuzz::fail("the status " + std::to_string(result.status));
-    if (demo.failed && result.status != 1) fuzz::fail("a playback that went wrong ended with status " + std::to_string(result.status));
+    if (demo.failed && result.status != 1)
+        fuzz::fail("a playback that went wrong ended with status " + std::to_string(result.status));
     if (demo.mode != DemoMode::Off) fuzz::fail("the playback is still on after the game's end");
     return 0;
 }

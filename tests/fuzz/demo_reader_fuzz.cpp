@@ -19,8 +19,7 @@ long linesIn(const std::string& text) {
 void checkProblem(const DemoReader& reader, long mostLines) {
     std::string start = "line " + std::to_string(reader.lineNumber) + ": ";
     if (reader.problem.compare(0, start.size(), start) != 0 || reader.problem.size() == start.size())
-        fuzz::fail("a fault that does not name its line " + std::to_string(reader.lineNumber) + ": " +
-                   reader.problem);
+        fuzz::fail("a fault that does not name its line " + std::to_string(reader.lineNumber) + ": " + reader.problem);
     if (reader.lineNumber < 1 || reader.lineNumber > mostLines)
         fuzz::fail("line " + std::to_string(reader.lineNumber) + " of a text of " + std::to_string(mostLines));
 }

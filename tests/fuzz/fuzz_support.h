@@ -44,10 +44,10 @@ inline void freshProgram() {
 
 // --- keys ---
 
-inline const std::string up = extendedKey(scan::up), down = extendedKey(scan::down),
-                         left = extendedKey(scan::left), right = extendedKey(scan::right),
-                         ctrlLeft = extendedKey(scan::ctrlLeft), ctrlRight = extendedKey(scan::ctrlRight),
-                         pageUp = extendedKey(scan::pageUp), pageDown = extendedKey(scan::pageDown);
+inline const std::string up = extendedKey(scan::up), down = extendedKey(scan::down), left = extendedKey(scan::left),
+                         right = extendedKey(scan::right), ctrlLeft = extendedKey(scan::ctrlLeft),
+                         ctrlRight = extendedKey(scan::ctrlRight), pageUp = extendedKey(scan::pageUp),
+                         pageDown = extendedKey(scan::pageDown);
 inline const std::string esc = "\x1b", enter = "\r", backspace = "\b", tab = "\t", ctrlC = "\x03";
 
 // The keys the game reacts to somewhere: the walk's table, the line

@@ -46,8 +46,8 @@ int rowNow(const Placed& p) {
 }
 
 void checkCursor() {
-    if (machine.console.cursorRow < 1 || machine.console.cursorRow > machine.console.rows || machine.console.cursorColumn < 1 ||
-        machine.console.cursorColumn > machine.console.columns)
+    if (machine.console.cursorRow < 1 || machine.console.cursorRow > machine.console.rows ||
+        machine.console.cursorColumn < 1 || machine.console.cursorColumn > machine.console.columns)
         fuzz::fail("the cursor left the screen: row " + std::to_string(machine.console.cursorRow) + ", column " +
                    std::to_string(machine.console.cursorColumn));
 }
@@ -62,8 +62,8 @@ void checkLineShown(size_t first = 0) {
         uint8_t shown = machine.console.chars[cellIndex(row, p.column)];
         uint8_t want = static_cast<uint8_t>(p.c == '\t' ? ' ' : p.c);
         if (shown != want)
-            fuzz::fail("typed character " + std::to_string(want) + " shows as " + std::to_string(shown) +
-                       " at row " + std::to_string(row) + ", column " + std::to_string(p.column));
+            fuzz::fail("typed character " + std::to_string(want) + " shows as " + std::to_string(shown) + " at row " +
+                       std::to_string(row) + ", column " + std::to_string(p.column));
     }
 }
 

@@ -28,7 +28,7 @@ constexpr uint32_t untouched = 0xA5000000u;
 
 struct Case {
     int width = 1, height = 1;
-    int offset = 0;  // pixels before the first row, off the vector boundaries
+    int offset = 0;   // pixels before the first row, off the vector boundaries
     int padding = 0;  // pixels after each row, within the pitch
     bool fastest = true, cursor = false, swapped = false;
     DotRect area;
@@ -119,13 +119,16 @@ void checkWhole(Window& whole, const ScaleAxis& across, const ScaleAxis& down) {
         for (int i = 0; i < current.width; ++i) {
             uint32_t got = whole.at(i, j), want = rule[static_cast<size_t>(j) * current.width + i];
             if (current.swapped) want = swapChannels(want);
-            if (!agreesWithTheRule(got, want, across, down, i, j)) fuzz::fail("whole window: " + pixelText(i, j, got, want));
+            if (!agreesWithTheRule(got, want, across, down, i, j))
+                fuzz::fail("whole window: " + pixelText(i, j, got, want));
         }
         for (int i = current.width; i < whole.pitch; ++i)
-            if (whole.at(i, j) != untouched) fuzz::fail("whole window: the padding after row " + std::to_string(j) + " was written");
+            if (whole.at(i, j) != untouched)
+                fuzz::fail("whole window: the padding after row " + std::to_string(j) + " was written");
     }
     for (int k = 0; k < current.offset; ++k)
-        if (whole.pixels[static_cast<size_t>(k)] != untouched) fuzz::fail("whole window: a pixel before the first row was written");
+        if (whole.pixels[static_cast<size_t>(k)] != untouched)
+            fuzz::fail("whole window: a pixel before the first row was written");
 }
 
 void checkArea(Window& part, Window& whole) {
@@ -134,7 +137,8 @@ void checkArea(Window& part, Window& whole) {
         for (int i = 0; i < part.pitch; ++i) {
             bool inside = i >= a.x && i < a.x + a.width && j >= a.y && j < a.y + a.height;
             uint32_t got = part.at(i, j), want = inside ? whole.at(i, j) : untouched;
-            if (got != want) fuzz::fail(std::string(inside ? "area: " : "beside the area: ") + pixelText(i, j, got, want));
+            if (got != want)
+                fuzz::fail(std::string(inside ? "area: " : "beside the area: ") + pixelText(i, j, got, want));
         }
 }
 

@@ -148,7 +148,7 @@ struct Walk {
     Trail trail;
     fuzz::FrameStarts frameStarts;
     KeyRuns runs;
-    long budget = 0;    // keys this walk may still get
+    long budget = 0;  // keys this walk may still get
     bool escSent = false;
     bool overflowed = false;
     Figures* figures = nullptr;
@@ -214,8 +214,7 @@ void playMaze(Dice& dice, long budget, Figures& figures) {
     if (run.starved || run.status != 0)
         fuzz::fail("the game did not end by itself (status " + std::to_string(run.status) + "), " + mazeText());
     bool out = view.camera.y >= static_cast<float>(world.maze.m);
-    if (!out && controls.lastKey != fuzz::esc)
-        fuzz::fail("the walk ended without Esc inside the maze, " + mazeText());
+    if (!out && controls.lastKey != fuzz::esc) fuzz::fail("the walk ended without Esc inside the maze, " + mazeText());
     if (const char* fault = walk.frameStarts.check()) fuzz::fail(std::string(fault) + " at the end, " + mazeText());
     if (out)
         ++figures.exits;
@@ -241,7 +240,8 @@ int main(int argc, char** argv) {
         playMaze(dice, budget, figures);
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak (seed %" PRIu64 "): %ld keys in %ld mazes (largest %d x %d) in %.1f s; %ld walks out through "
+    std::printf("soak (seed %" PRIu64
+                "): %ld keys in %ld mazes (largest %d x %d) in %.1f s; %ld walks out through "
                 "the exit, %ld ended by Esc (%ld of them a stray one); %ld frames begun in the entrance; the step size "
                 "overflowed in %ld walks; no fault\n",
                 seed, figures.keys, figures.mazes, figures.largestN, figures.largestM, seconds, figures.exits,

@@ -58,12 +58,10 @@ TEST(SeedRandom, TakesTheTopWordsOfTheWidenedValue) {
         float seed;
         uint32_t state;
     } cases[] = {
-        {0.0f, 0x0000AB},       // all words 0
-        {1.0f, 0x3FF0AB},       // 0x3FF0 0000 ...
-        {3600.5f, 0x61ACAB},    // 0x40AC 2100 ...
-        {0.01f, 0x4565AB},
-        {45296.07f, 0x5EE4AB},
-        {86399.99f, 0x570AAB},
+        {0.0f, 0x0000AB},     // all words 0
+        {1.0f, 0x3FF0AB},     // 0x3FF0 0000 ...
+        {3600.5f, 0x61ACAB},  // 0x40AC 2100 ...
+        {0.01f, 0x4565AB},   {45296.07f, 0x5EE4AB}, {86399.99f, 0x570AAB},
     };
     for (const Case& c : cases) {
         headlessReset();
@@ -98,10 +96,7 @@ TEST(ClockSeconds, HundredthsOfTheHostClock) {
         double set;
         float seconds;
     } cases[] = {
-        {0.0, 0.0f},
-        {0.01, 0.01f},
-        {45296.07, 45296.07f},
-        {86399.99, 86399.99f},  // the last hundredth before midnight
+        {0.0, 0.0f}, {0.01, 0.01f}, {45296.07, 45296.07f}, {86399.99, 86399.99f},  // the last hundredth before midnight
     };
     for (const Case& c : cases) {
         headlessReset();

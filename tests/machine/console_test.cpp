@@ -196,10 +196,9 @@ TEST_F(Console, Cp437GlyphsOfTheGame) {
     struct Case {
         uint8_t byte;
         char32_t glyph;
-    } cases[] = {{0x18, U'↑'}, {0x19, U'↓'}, {0x1A, U'→'}, {0x1B, U'←'}, {0x94, U'ö'},
-                 {0xDA, U'┌'}, {0xC2, U'┬'}, {0xBF, U'┐'}, {0xC3, U'├'}, {0xC5, U'┼'},
-                 {0xB4, U'┤'}, {0xC0, U'└'}, {0xC1, U'┴'}, {0xD9, U'┘'}, {0xC4, U'─'},
-                 {0xB3, U'│'}, {'A', U'A'}, {' ', U' '}};
+    } cases[] = {{0x18, U'↑'}, {0x19, U'↓'}, {0x1A, U'→'}, {0x1B, U'←'}, {0x94, U'ö'}, {0xDA, U'┌'},
+                 {0xC2, U'┬'}, {0xBF, U'┐'}, {0xC3, U'├'}, {0xC5, U'┼'}, {0xB4, U'┤'}, {0xC0, U'└'},
+                 {0xC1, U'┴'}, {0xD9, U'┘'}, {0xC4, U'─'}, {0xB3, U'│'}, {'A', U'A'},  {' ', U' '}};
     for (const Case& c : cases) EXPECT_EQ(cp437ToUnicode(c.byte), c.glyph) << int(c.byte);
 }
 

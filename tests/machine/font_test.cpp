@@ -80,14 +80,14 @@ TEST(FontTest, VgaUmlautOSitsOnTheBaselineWithBlankNinthColumn) {
 // --- 8 x 8 glyphs ---
 
 TEST(FontTest, CgaGlyphs) {
-    EXPECT_EQ(cgaPicture(0xC5), (Rows{"...##...", "...##...", "...##...", "...##...",
-                                      "########", "...##...", "...##...", "...##..."}));
-    EXPECT_EQ(cgaPicture(0xC4), (Rows{"........", "........", "........", "........",
-                                      "########", "........", "........", "........"}));
-    EXPECT_EQ(cgaPicture(0x1B), (Rows{"........", "..##....", ".##.....", "#######.",
-                                      ".##.....", "..##....", "........", "........"}));
-    EXPECT_EQ(cgaPicture(0x94), (Rows{"........", "##..##..", "........", ".####...",
-                                      "##..##..", "##..##..", ".####...", "........"}));
+    EXPECT_EQ(cgaPicture(0xC5),
+              (Rows{"...##...", "...##...", "...##...", "...##...", "########", "...##...", "...##...", "...##..."}));
+    EXPECT_EQ(cgaPicture(0xC4),
+              (Rows{"........", "........", "........", "........", "########", "........", "........", "........"}));
+    EXPECT_EQ(cgaPicture(0x1B),
+              (Rows{"........", "..##....", ".##.....", "#######.", ".##.....", "..##....", "........", "........"}));
+    EXPECT_EQ(cgaPicture(0x94),
+              (Rows{"........", "##..##..", "........", ".####...", "##..##..", "##..##..", ".####...", "........"}));
 }
 
 // --- the ninth column ---
@@ -99,17 +99,17 @@ TEST(FontTest, NinthColumnRepeatsTheEighthOnlyForLineGraphics) {
         bool ninthDot;
     };
     const Case cases[] = {
-        {0xC4, 7, true},    // ─ runs on into the next cell
-        {0xC5, 7, true},    // ┼
-        {0xDA, 7, true},    // ┌
-        {0xC0, 7, true},    // └, first of the range
-        {0xDF, 0, true},    // ▀, last of the range
-        {0xDB, 0, true},    // █
-        {0xBF, 7, false},   // ┐ just below the range keeps a blank ninth column
-        {0xE0, 5, false},   // α just above it
-        {0xB3, 0, false},   // │ has no eighth dot to repeat
-        {0x94, 6, false},   // ö has its eighth dot blank
-        {0x1B, 7, false},   // ←
+        {0xC4, 7, true},   // ─ runs on into the next cell
+        {0xC5, 7, true},   // ┼
+        {0xDA, 7, true},   // ┌
+        {0xC0, 7, true},   // └, first of the range
+        {0xDF, 0, true},   // ▀, last of the range
+        {0xDB, 0, true},   // █
+        {0xBF, 7, false},  // ┐ just below the range keeps a blank ninth column
+        {0xE0, 5, false},  // α just above it
+        {0xB3, 0, false},  // │ has no eighth dot to repeat
+        {0x94, 6, false},  // ö has its eighth dot blank
+        {0x1B, 7, false},  // ←
         {'M', 2, false},
     };
     for (const Case& c : cases)

@@ -28,7 +28,8 @@ protected:
     // Every pixel of the given page a different-looking colour, so that a
     // change anywhere shows.
     static void fillPattern(int page) {
-        for (int i = 0; i < pageSize; ++i) machine.graphics.pages[page][i] = static_cast<uint8_t>((i * 7 + i / 320) % 16);
+        for (int i = 0; i < pageSize; ++i)
+            machine.graphics.pages[page][i] = static_cast<uint8_t>((i * 7 + i / 320) % 16);
     }
 
     // The pixels of colour k on the active page, as (x, y) pairs.
@@ -77,7 +78,7 @@ TEST_F(Graphics, OnlyAVisiblePageChangeOrDrawingOnViewIsShown) {
     headlessSnapshot();
     size_t shown = headless.snapshots.size();
 
-    setPages(1, 0);  // same page on view
+    setPages(1, 0);                // same page on view
     drawLine(0, 0, 319, 199, 12);  // off view
     fillBox(0, 0, 10, 10, 3);
     headlessSnapshot();
@@ -100,8 +101,7 @@ TEST_F(Graphics, VerticalLinesAreClippedToTheScreen) {
         int y1, y2;
         int first, last;  // rows drawn, first > last for none
     } cases[] = {
-        {-16, 50, 0, 50}, {50, -16, 0, 50}, {190, 400, 190, 199},
-        {-30, -1, 1, 0},  {200, 260, 1, 0}, {77, 77, 77, 77},
+        {-16, 50, 0, 50}, {50, -16, 0, 50}, {190, 400, 190, 199}, {-30, -1, 1, 0}, {200, 260, 1, 0}, {77, 77, 77, 77},
     };
     for (const Case& c : cases) {
         std::memset(activePixels(), 0, pageSize);
@@ -172,12 +172,12 @@ TEST_F(Graphics, DrawBoxDrawsTheOutlineOnly) {
     drawBox(20, 15, 10, 10, 4);
     for (int y = 8; y <= 17; ++y)
         for (int x = 8; x <= 22; ++x) {
-            bool onOutline = (x >= 10 && x <= 20 && (y == 10 || y == 15)) ||
-                             (y >= 10 && y <= 15 && (x == 10 || x == 20));
+            bool onOutline =
+                (x >= 10 && x <= 20 && (y == 10 || y == 15)) || (y >= 10 && y <= 15 && (x == 10 || x == 20));
             EXPECT_EQ(pixel(x, y), onOutline ? 4 : 0) << x << "," << y;
         }
     std::memset(activePixels(), 0, pageSize);
-    drawBox(-5, 190, 5, 210, 6);  // only the right side and the top are on screen
+    drawBox(-5, 190, 5, 210, 6);                   // only the right side and the top are on screen
     EXPECT_EQ(pixelsOf(6).size(), 6u + 10u - 1u);  // the corner (5, 190) is shared
 }
 

@@ -224,8 +224,7 @@ TEST_F(LineInput, RealOutOfRangeBringsOverflowAndCommaRedo) {
     scriptLine("0,5");
     scriptLine(".5");
     EXPECT_EQ(ask("p", ValueKind::Real).real, 0.5f);
-    const char* expected[] = {"p? 1e39", "", "Overflow", "Redo from start", "p? 0,5",
-                              "", "Redo from start", "p? .5"};
+    const char* expected[] = {"p? 1e39", "", "Overflow", "Redo from start", "p? 0,5", "", "Redo from start", "p? .5"};
     for (int row = 1; row <= 8; ++row) EXPECT_EQ(screenRowText(row), expected[row - 1]) << row;
 }
 

@@ -64,7 +64,7 @@ TEST(MazeMap, MapMatchesTheGridsOnTheChosenScreen) {
     struct Case {
         int n, m, columns, rows;
     } cases[] = {
-        {19, 12, 40, 25}, {20, 1, 80, 50}, {1, 13, 80, 50}, {20, 12, 80, 50},
+        {19, 12, 40, 25}, {20, 1, 80, 50},  {1, 13, 80, 50}, {20, 12, 80, 50},
         {19, 13, 80, 50}, {39, 24, 80, 50}, {1, 1, 40, 25},  {7, 5, 40, 25},
     };
     const int glyphOf[3][3] = {{TL, T, TR}, {L, X, R}, {BL, B, BR}};

@@ -25,9 +25,7 @@ void expectCarvedPerfectMaze() {
     EXPECT_EQ(world.pathStack.stackCount, 0);
 }
 
-TEST(CarveMaze, EveryMazeIsPerfectWithItsBorderIntact) {
-    forEveryMaze(MazeStage::carved, expectCarvedPerfectMaze);
-}
+TEST(CarveMaze, EveryMazeIsPerfectWithItsBorderIntact) { forEveryMaze(MazeStage::carved, expectCarvedPerfectMaze); }
 
 TEST(CarveMaze, OneClockValueGivesOneMaze) {
     startMaze(45296.07, 12, 9, 0.4f);

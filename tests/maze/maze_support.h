@@ -55,10 +55,10 @@ inline bool openTowards(int x, int y, int d) {
     int nx = x + stepX[d], ny = y + stepY[d];
     if (nx < 1 || nx > maze.n || ny < 1 || ny > maze.m) return false;
     switch (d) {
-        case 0: return maze.vWall(x, y) == 0;
-        case 1: return maze.hWall(x, y) == 0;
-        case 2: return maze.vWall(nx, y) == 0;
-        default: return maze.hWall(x, ny) == 0;
+    case 0: return maze.vWall(x, y) == 0;
+    case 1: return maze.hWall(x, y) == 0;
+    case 2: return maze.vWall(nx, y) == 0;
+    default: return maze.hWall(x, ny) == 0;
     }
 }
 
@@ -115,8 +115,8 @@ struct SizeCase {
     int n, m;
 };
 inline const std::vector<SizeCase>& propertySizes() {
-    static const std::vector<SizeCase> sizes = {{1, 1}, {1, 7}, {9, 1}, {2, 2}, {3, 2}, {5, 8},
-                                                {12, 7}, {19, 12}, {20, 13}, {39, 24}};
+    static const std::vector<SizeCase> sizes = {{1, 1}, {1, 7},  {9, 1},   {2, 2},   {3, 2},
+                                                {5, 8}, {12, 7}, {19, 12}, {20, 13}, {39, 24}};
     return sizes;
 }
 constexpr float propertyProbabilities[] = {0.0f, 0.3f, 0.7f, 1.0f};
@@ -136,8 +136,8 @@ void forEveryMaze(MazeStage stage, Check check) {
     for (const SizeCase& size : propertySizes())
         for (float p : propertyProbabilities)
             for (int i = 0; i < propertyClockCount; ++i) {
-                SCOPED_TRACE(testing::Message() << size.n << " x " << size.m << " p " << p << " clock "
-                                                << propertyClock(i));
+                SCOPED_TRACE(testing::Message()
+                             << size.n << " x " << size.m << " p " << p << " clock " << propertyClock(i));
                 if (stage == MazeStage::built) {
                     buildMaze(propertyClock(i), size.n, size.m, p);
                 } else {

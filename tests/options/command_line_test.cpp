@@ -73,8 +73,8 @@ TEST(CommandLine, OptionsThatPlayAskTheWindowForWhatTheySay) {
 }
 
 TEST(CommandLine, HelpShowsUsageOptionsAndKeysOnStandardOutput) {
-    for (const std::vector<std::string>& words : {std::vector<std::string>{"--help"}, {"-h"},
-                                                  {"--fullscreen", "-h", "--scale", "2"}, {"-V", "-h"}}) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"--fullscreen", "-h", "--scale", "2"}, {"-V", "-h"}}) {
         SCOPED_TRACE(::testing::PrintToString(words));
         CommandLine line = parse(words);
         EXPECT_TRUE(line.early.leave);
@@ -82,9 +82,9 @@ TEST(CommandLine, HelpShowsUsageOptionsAndKeysOnStandardOutput) {
         EXPECT_TRUE(line.early.err.empty());
         const std::string& out = line.early.out;
         EXPECT_EQ(out.rfind("usage: irrgarten ", 0), 0u);
-        for (const char* part : {"-h, --help", "-V, --version", "--fullscreen", "--window", "--scale N",
-                                 "--record FILE", "--play FILE", "--timedemo FILE",
-                                 "Esc", "Alt+Enter", "irrgarten.conf", "Exit status"})
+        for (const char* part :
+             {"-h, --help", "-V, --version", "--fullscreen", "--window", "--scale N", "--record FILE", "--play FILE",
+              "--timedemo FILE", "Esc", "Alt+Enter", "irrgarten.conf", "Exit status"})
             EXPECT_NE(out.find(part), std::string::npos) << part;
     }
 }

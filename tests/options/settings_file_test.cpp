@@ -73,9 +73,17 @@ TEST(SettingsText, DamagedLinesAreCountedAndIgnoredTheRestServes) {
         {"not a number", "width = 1e3\nheight = 600 px\n", {false, 0, 0}, 2, "bad width '1e3'"},
         {"empty value", "width =\n", {}, 1, "bad width ''"},
         {"given twice", "fullscreen = yes\nfullscreen = no\n", {true, 0, 0}, 1, "line 2: fullscreen given twice"},
-        {"a line of 1 MB", "fullscreen = yes\n" + std::string(1 << 20, 'w') + "\nwidth = 800\n", {true, 800, 0}, 1,
+        {"a line of 1 MB",
+         "fullscreen = yes\n" + std::string(1 << 20, 'w') + "\nwidth = 800\n",
+         {true, 800, 0},
+         1,
          "line 2: a line of 1048576 bytes"},
-        {"binary", "width = 800\nfullscreen" + std::string(1, '\0') + " = yes\n\x7f" "ELF\x02\x01\n", {false, 800, 0}, 2,
+        {"binary",
+         "width = 800\nfullscreen" + std::string(1, '\0') +
+             " = yes\n\x7f"
+             "ELF\x02\x01\n",
+         {false, 800, 0},
+         2,
          "line 2: binary data"},
         {"control bytes named plainly", "\x1b[2Jwidth = 800\n", {}, 1, "unknown key '\\x1B[2Jwidth'"},
     };
@@ -96,8 +104,7 @@ TEST(SettingsText, RandomBytesGiveOnlySizesInRange) {
     for (int round = 0; round < 200; ++round) {
         std::string text(random() % 600, '\0');
         const std::string alphabet = "fullscreenwidthheightyesno=0123456789 \n#\r\t";
-        for (char& c : text)
-            c = random() % 3 == 0 ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
+        for (char& c : text) c = random() % 3 == 0 ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
         SettingsRead read = readSettings(text);
         EXPECT_TRUE(read.settings.width == 0 ||
                     (read.settings.width >= smallestWidth && read.settings.width <= largestSide));
@@ -125,9 +132,8 @@ class SettingsFile : public ::testing::Test {
 protected:
     fs::path folder, path;
     void SetUp() override {
-        folder = fs::path(::testing::TempDir()) /
-                 ("irrgarten-settings-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::path(::testing::TempDir()) / ("irrgarten-settings-" + std::to_string(getpid()) + "-" +
+                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         path = folder / "irrgarten" / "irrgarten.conf";
     }

@@ -16,9 +16,7 @@ using namespace viewtest;
 
 const std::string entranceMessage = "Eingang! Von hier kommen Sie her!";
 
-std::vector<uint8_t> pageCopy(int page) {
-    return pageRows(page);
-}
+std::vector<uint8_t> pageCopy(int page) { return pageRows(page); }
 
 class FrameCycle : public ::testing::Test {
 protected:
@@ -26,13 +24,15 @@ protected:
         headlessReset();
         worldReset();
         viewReset();
-        mazeFromPicture({
-            "+-+-+ +-+",
-            "|     | |",
-            "+ +-+ + +",
-            "| |     |",
-            "+-+-+-+ +",
-        }, 3, 4);
+        mazeFromPicture(
+            {
+                "+-+-+ +-+",
+                "|     | |",
+                "+ +-+ + +",
+                "| |     |",
+                "+-+-+-+ +",
+            },
+            3, 4);
     }
 };
 

@@ -19,7 +19,8 @@ std::vector<uint8_t> activeCopy() { return pageRows(machine.graphics.activePage)
 // every cell.
 void paintPicture(int seed) {
     for (int i = 0; i < pageSize; ++i)
-        pagePixel(machine.graphics.activePage, i % 320, i / 320) = static_cast<uint8_t>((i * 5 + i / 320 * 3 + seed) % 16);
+        pagePixel(machine.graphics.activePage, i % 320, i / 320) =
+            static_cast<uint8_t>((i * 5 + i / 320 * 3 + seed) % 16);
 }
 
 bool isGlyphDot(const std::string& text, int row, int column, int x, int y) {

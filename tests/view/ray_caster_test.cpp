@@ -45,10 +45,12 @@ TEST(RayCaster, WallHeightFollowsTheForwardDistance) {
         Heading heading;
         std::vector<ColourRun> runs;
     } cases[] = {
-        {"distance 0.425 from the start", 1.425f, 0.425f, towardPlusY,
-         {{sky, 0, 24}, {4, 25, 193}, {1, 194, 199}}},
+        {"distance 0.425 from the start", 1.425f, 0.425f, towardPlusY, {{sky, 0, 24}, {4, 25, 193}, {1, 194, 199}}},
         {"distance 1", 1.425f, 2.0f, towardMinusY, {{sky, 0, 56}, {3, 57, 128}, {7, 129, 199}}},
-        {"distance 2", 1.425f, 3.0f, towardMinusY,
+        {"distance 2",
+         1.425f,
+         3.0f,
+         towardMinusY,
          {{sky, 0, 67}, {3, 68, 103}, {7, 104, 121}, {15, 122, 128}, {1, 129, 199}}},
     };
     for (const Case& c : cases) {
@@ -128,9 +130,8 @@ TEST(RayCaster, FacesAreColouredByDirectionAndParityAndFloorsByCell) {
         Heading heading;
         int face, floor;
     } cases[] = {
-        {2, 2, towardPlusX, 5, 7},  {2, 3, towardPlusX, 13, 1}, {2, 2, towardMinusX, 2, 7},
-        {2, 3, towardMinusX, 10, 1}, {2, 2, towardPlusY, 4, 7},  {3, 2, towardPlusY, 12, 1},
-        {2, 2, towardMinusY, 3, 7}, {3, 2, towardMinusY, 11, 1},
+        {2, 2, towardPlusX, 5, 7}, {2, 3, towardPlusX, 13, 1}, {2, 2, towardMinusX, 2, 7}, {2, 3, towardMinusX, 10, 1},
+        {2, 2, towardPlusY, 4, 7}, {3, 2, towardPlusY, 12, 1}, {2, 2, towardMinusY, 3, 7}, {3, 2, towardMinusY, 11, 1},
     };
     for (const Case& c : cases) {
         closedMaze(4, 4);

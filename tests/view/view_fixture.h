@@ -34,8 +34,7 @@ inline void placeCamera(float x, float y, float headingDegrees) {
 //   "+-+ +"   a horizontal wall row r (hWall(x, r) for x = 1..n): '-' present
 //   "| |  "   a cell row: '|' marks vWall(c, y) present at position 2c
 // The picture has 2m + 1 lines of 2n + 1 characters.
-inline void mazeFromPicture(const std::vector<std::string>& lines, int entranceColumn = 1,
-                            int exitColumn = 1) {
+inline void mazeFromPicture(const std::vector<std::string>& lines, int entranceColumn = 1, int exitColumn = 1) {
     int n = static_cast<int>(lines[0].size()) / 2;
     int m = static_cast<int>(lines.size()) / 2;
     closedMaze(n, m, entranceColumn, exitColumn);

@@ -22,7 +22,7 @@ static void reportRate(int result, SDL_DisplayMode* mode) {
 }
 
 /* The library's own function of the same name. */
-#define REAL(function) \
+#define REAL(function)                 \
     static __typeof__(&function) real; \
     if (!real) real = (__typeof__(&function))dlsym(RTLD_NEXT, #function)
 

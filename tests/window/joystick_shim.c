@@ -83,10 +83,9 @@ static void attachOnce(void) {
         return;
     }
     const char* fifoPath = getenv("WINDOW_TEST_JOYSTICK_FIFO");
-    if (!fifoPath) return;  /* a stick at rest */
+    if (!fifoPath) return; /* a stick at rest */
     pthread_t reader;
-    if (pthread_create(&reader, NULL, readCommands, (void*)fifoPath) == 0)
-        pthread_detach(reader);
+    if (pthread_create(&reader, NULL, readCommands, (void*)fifoPath) == 0) pthread_detach(reader);
 }
 
 int SDL_Init(Uint32 flags) {

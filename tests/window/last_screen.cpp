@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     headless.maxIdleWaits = 0;  // the keys used up end the run at once
     RunResult result = headlessRun([] { return runGame(); });
     renderScreen(picture, false);
-    if (!writePng(argv[4], picture.width, picture.height, picture.pixels.data())) fail(std::string("cannot write ") + argv[4]);
+    if (!writePng(argv[4], picture.width, picture.height, picture.pixels.data()))
+        fail(std::string("cannot write ") + argv[4]);
     std::printf("the game %s\n", result.starved ? "was waiting for more keys" : "ended");
     std::printf("%ld frames after the first, %ld changed the picture\n", frames < 0 ? 0 : frames, changed);
     return 0;

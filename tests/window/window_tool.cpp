@@ -81,8 +81,7 @@ Image readPng(const char* path) {
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);
     image.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr))
-        fail(std::string("cannot decode ") + path);
+    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) fail(std::string("cannot decode ") + path);
     return image;
 }
 
@@ -144,8 +143,7 @@ bool samplePasses(const Image& capture, const Image& source, int sx, int sy, int
 // WINDOW_TOOL_VERBOSE lists the first mismatches on standard error.
 const bool verbose = std::getenv("WINDOW_TOOL_VERBOSE") != nullptr;
 
-Score scoreArea(const Image& capture, const Image& source, const Area& area, const Ignore& ignore,
-                int stride) {
+Score scoreArea(const Image& capture, const Image& source, const Area& area, const Ignore& ignore, int stride) {
     Score score;
     for (int sy = 0; sy < source.height; sy += stride)
         for (int sx = 0; sx < source.width; sx += stride) {
@@ -159,12 +157,12 @@ Score scoreArea(const Image& capture, const Image& source, const Area& area, con
                     score.firstX = sx;
                     score.firstY = sy;
                 }
-                if (verbose && stride == 1 && score.mismatches <= 20 && wx >= 0 && wy >= 0 &&
-                    wx < capture.width && wy < capture.height) {
+                if (verbose && stride == 1 && score.mismatches <= 20 && wx >= 0 && wy >= 0 && wx < capture.width &&
+                    wy < capture.height) {
                     const uint8_t* seen = capture.at(wx, wy);
                     const uint8_t* want = source.at(sx, sy);
-                    std::fprintf(stderr, "  source %d,%d %02x%02x%02x  window %d,%d %02x%02x%02x\n", sx, sy,
-                                 want[0], want[1], want[2], wx, wy, seen[0], seen[1], seen[2]);
+                    std::fprintf(stderr, "  source %d,%d %02x%02x%02x  window %d,%d %02x%02x%02x\n", sx, sy, want[0],
+                                 want[1], want[2], wx, wy, seen[0], seen[1], seen[2]);
                 }
             }
         }
@@ -233,8 +231,8 @@ int compare(int argc, char** argv) {
         if (shows) std::printf("%d,%d,%d,%d\n", best.x, best.y, best.width, best.height);
         return shows ? 0 : 1;
     }
-    std::printf("window %dx%d, picture %dx%d at %d,%d; %ld of %ld samples differ", capture.width,
-                capture.height, best.width, best.height, best.x, best.y, score.mismatches, score.samples);
+    std::printf("window %dx%d, picture %dx%d at %d,%d; %ld of %ld samples differ", capture.width, capture.height,
+                best.width, best.height, best.x, best.y, score.mismatches, score.samples);
     if (score.mismatches) std::printf(" (first at source %d,%d)", score.firstX, score.firstY);
     std::printf("; %ld lit letterbox samples\n", lit);
     return shows ? 0 : 1;
@@ -292,7 +290,8 @@ int differ(int argc, char** argv) {
     long changed = 0;
     for (size_t i = 0; i + 2 < a.rgb.size(); i += 3)
         if (std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) +
-                std::abs(a.rgb[i + 2] - b.rgb[i + 2]) > 48)
+                std::abs(a.rgb[i + 2] - b.rgb[i + 2]) >
+            48)
             ++changed;
     long pixels = static_cast<long>(a.width) * a.height;
     long least = argc == 5 ? std::atol(argv[4]) : pixels / 100;
@@ -329,8 +328,7 @@ int colourShare(int argc, char** argv) {
     if (argc != 5) fail("colour-share PICTURE.png RRGGBB MIN_PERCENT");
     Image image = readPng(argv[2]);
     unsigned long rgb = std::strtoul(argv[3], nullptr, 16);
-    int want[3] = {static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
-                   static_cast<int>(rgb & 0xFF)};
+    int want[3] = {static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF)};
     long matching = 0;
     for (size_t i = 0; i + 2 < image.rgb.size(); i += 3)
         if (std::abs(image.rgb[i] - want[0]) <= 8 && std::abs(image.rgb[i + 1] - want[1]) <= 8 &&
@@ -442,7 +440,7 @@ int walkKeys(int argc, char** argv) {
     // distribution, is too. Forward comes three times, so the walk gets
     // somewhere.
     std::minstd_rand random(static_cast<std::minstd_rand::result_type>(std::atol(argv[3])));
-    static const char* const names[] = {"Up",   "Up",   "Up",        "Down",       "Left", "Right",
+    static const char* const names[] = {"Up",    "Up",   "Up",        "Down",       "Left", "Right",
                                         "Prior", "Next", "ctrl+Left", "ctrl+Right", "x"};
     constexpr unsigned kinds = sizeof names / sizeof names[0];
     for (long i = 0; i < count; ++i) std::printf("%s%c", names[random() % kinds], i + 1 < count ? ' ' : '\n');
@@ -491,12 +489,12 @@ Window windowOf(Display* display, pid_t pid, Window under = 0, int depth = 0) {
         int format;
         unsigned long items, after;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &items, &after, &data) == Success && data && items == 1) {
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) == Success &&
+            data && items == 1) {
             XWindowAttributes attributes;
             if (static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid &&
-                XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable)
+                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
                 found = children[i];
         }
         if (data) XFree(data);
@@ -561,8 +559,8 @@ int launch(int argc, char** argv) {
     XCloseDisplay(display);
     {
         std::ofstream report(std::string(argv[2]) + ".part");
-        report << pid << ' ' << static_cast<long>(mapped) << ' ' << static_cast<long>(lit) << ' '
-               << std::hex << "0x" << window << '\n';
+        report << pid << ' ' << static_cast<long>(mapped) << ' ' << static_cast<long>(lit) << ' ' << std::hex << "0x"
+               << window << '\n';
     }
     std::rename((std::string(argv[2]) + ".part").c_str(), argv[2]);
     if (!ended) waitpid(pid, &status, 0);

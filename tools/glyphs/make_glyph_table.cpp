@@ -21,8 +21,7 @@ Glyphs table;
 
 // One glyph as rows of its first eight dots, bit 7 the leftmost, placed in
 // a cell of cellRows rows on the face's own baseline.
-void renderCell(FT_Face face, int ascenderPixels, int cellRows, char32_t character,
-                uint8_t* rows) {
+void renderCell(FT_Face face, int ascenderPixels, int cellRows, char32_t character, uint8_t* rows) {
     for (int row = 0; row < cellRows; ++row) rows[row] = 0;
     FT_UInt index = FT_Get_Char_Index(face, character);
     if (index == 0) return;
@@ -73,8 +72,7 @@ bool renderVga(FT_Library library, const char* path) {
         uint8_t rows[16];
         renderCell(face, ascender, 16, cp437ToUnicode(static_cast<uint8_t>(byte)), rows);
         // The font's own ninth column is not used: the adapter builds it.
-        for (int row = 0; row < 16; ++row)
-            table.vga[byte][row] = nineDotRow(static_cast<uint8_t>(byte), rows[row]);
+        for (int row = 0; row < 16; ++row) table.vga[byte][row] = nineDotRow(static_cast<uint8_t>(byte), rows[row]);
     }
     FT_Done_Face(face);
     return true;
@@ -98,8 +96,9 @@ bool writeTable(const char* path) {
         std::fprintf(stderr, "irrgarten-glyphgen: cannot write %s\n", path);
         return false;
     }
-    std::fprintf(out, "// Made by irrgarten-glyphgen from fonts-pc at build time; not to be edited.\n"
-                      "#include \"machine/font.h\"\n\nconst Glyphs glyphs = {\n    {\n");
+    std::fprintf(out,
+                 "// Made by irrgarten-glyphgen from fonts-pc at build time; not to be edited.\n"
+                 "#include \"machine/font.h\"\n\nconst Glyphs glyphs = {\n    {\n");
     for (int byte = 0; byte < 256; ++byte) {
         std::fprintf(out, "        {");
         for (int row = 0; row < 16; ++row) std::fprintf(out, "%s0x%03x", row ? ", " : "", table.vga[byte][row]);

@@ -22,10 +22,10 @@ enum class HostKey {
 
 struct KeyPress {
     HostKey key = HostKey::Other;
-    char letter = 0;        // 'a' .. 'z' for a letter key (for Ctrl+C), else 0
+    char letter = 0;  // 'a' .. 'z' for a letter key (for Ctrl+C), else 0
     bool ctrl = false;
     bool alt = false;
-    bool numLock = false;   // the keypad types digits
+    bool numLock = false;  // the keypad types digits
 };
 
 // Called by the hosts for every key press: the key text it gives the game

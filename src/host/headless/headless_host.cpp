@@ -49,8 +49,7 @@ void hostWaitEvents() {
         headless.pollsWithoutInput = 0;
         return;
     }
-    if (!headless.onWait || ++headless.waitsWithoutInput > headless.maxIdleWaits)
-        throw HeadlessStop{-1, true};
+    if (!headless.onWait || ++headless.waitsWithoutInput > headless.maxIdleWaits) throw HeadlessStop{-1, true};
 }
 
 // Nothing but the demo's file feeds a playback, so there is nothing to
@@ -107,9 +106,7 @@ RunResult headlessRun(const std::function<int()>& entry) {
     }
 }
 
-void headlessSetClock(double seconds) {
-    headless.centiseconds = static_cast<int>(std::lround(seconds * 100.0));
-}
+void headlessSetClock(double seconds) { headless.centiseconds = static_cast<int>(std::lround(seconds * 100.0)); }
 
 void scriptLine(const std::string& line) {
     std::vector<std::string> keys;

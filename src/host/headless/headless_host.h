@@ -13,9 +13,9 @@
 // What was on view at one moment.
 struct Snapshot {
     ScreenKind kind = ScreenKind::Text;
-    int columns = 0, rows = 0;        // text screens
+    int columns = 0, rows = 0;  // text screens
     std::vector<uint8_t> chars, colors;
-    std::vector<uint8_t> page;        // the graphics screen's visible page, row after row
+    std::vector<uint8_t> page;  // the graphics screen's visible page, row after row
 };
 
 struct HeadlessHost {
@@ -32,9 +32,9 @@ struct HeadlessHost {
     // it, so that a long demo is written out in bounded memory.
     std::function<void(const Snapshot&)> onSnapshot;
     unsigned snapshotVersion = ~0u;
-    unsigned shownVersion = ~0u;   // machine.console.version when the screen was shown
+    unsigned shownVersion = ~0u;  // machine.console.version when the screen was shown
     long waitsWithoutInput = 0;
-    long maxIdleWaits = 100000;    // a hook that never feeds input stops here
+    long maxIdleWaits = 100000;  // a hook that never feeds input stops here
     // A game that polls without waiting (the joystick steps) and never gets
     // anything new is stopped after this many polls when no onPoll hook runs.
     long pollsWithoutInput = 0;
@@ -53,8 +53,7 @@ void headlessReset();
 // program ends; hostExit (also the machine's error's) comes back as the status.
 RunResult headlessRun(const std::function<int()>& entry);
 template <class Entry>
-    requires std::is_void_v<std::invoke_result_t<Entry>>
-RunResult headlessRun(Entry entry) {
+requires std::is_void_v<std::invoke_result_t<Entry>> RunResult headlessRun(Entry entry) {
     return headlessRun(std::function<int()>([&] {
         entry();
         return 0;

@@ -40,8 +40,7 @@ std::string numbered(const std::string& dir, int index, const char* extension) {
 bool writeText(const std::string& path, const Snapshot& shot) {
     std::ofstream file(path, std::ios::binary);
     for (int row = 0; row < shot.rows; ++row) {
-        std::string bytes(shot.chars.begin() + row * shot.columns,
-                          shot.chars.begin() + (row + 1) * shot.columns);
+        std::string bytes(shot.chars.begin() + row * shot.columns, shot.chars.begin() + (row + 1) * shot.columns);
         while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
         file << cp437ToUtf8(bytes) << '\n';
     }
@@ -115,7 +114,7 @@ int main(int argc, char** argv) {
     }
     if (!options.out.empty())
         std::printf("%d screens written to %s; the game %s\n", writer.index, options.out.c_str(),
-                    demo.failed        ? "stopped where the demo went wrong"
+                    demo.failed      ? "stopped where the demo went wrong"
                     : result.starved ? "was waiting for more keys"
                                      : "ended");
     return demo.failed ? 1 : 0;

@@ -114,29 +114,22 @@ bool sdlTakeKey(const SDL_Event& event) {
         // A held key repeats as separate presses, each one key.
         if (std::string text = sdlKeyText(event.key); !text.empty()) pushKey(text);
         return true;
-    case SDL_KEYUP:
-        return true;
+    case SDL_KEYUP: return true;
     case SDL_TEXTINPUT:
         for (char byte : typedBytes(event.text.text)) pushKey(std::string(1, byte));
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
 void sdlHandleEvent(const SDL_Event& event) {
     if (sdlTakeKey(event)) return;
     switch (event.type) {
-    case SDL_QUIT:
-        hostExit(0);
-    case SDL_WINDOWEVENT:
-        sdlHandleWindowEvent(event.window);
-        break;
+    case SDL_QUIT: hostExit(0);
+    case SDL_WINDOWEVENT: sdlHandleWindowEvent(event.window); break;
     case SDL_KEYDOWN:
         if (sdlIsFullscreenToggle(event.key) && !event.key.repeat) sdlToggleFullscreen();
         break;
-    default:
-        sdlHandleStickEvent(event);
-        break;
+    default: sdlHandleStickEvent(event); break;
     }
 }

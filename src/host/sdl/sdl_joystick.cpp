@@ -116,8 +116,7 @@ bool handlePlainStickEvent(const SDL_Event& event) {
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
         if (sdlInput.pad || !fromStickInUse(event.jbutton.which)) return true;
-        if (event.jbutton.button < 2)
-            joystickSetButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
+        if (event.jbutton.button < 2) joystickSetButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
         return true;
     default: return false;
     }
@@ -177,15 +176,9 @@ void sdlGlideStick() {
 bool sdlHandleStickEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_JOYDEVICEADDED:
-    case SDL_CONTROLLERDEVICEADDED:
-        sdlOpenFirstStick();
-        return true;
-    case SDL_JOYDEVICEREMOVED:
-        handleRemoval(event.jdevice.which);
-        return true;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        handleRemoval(event.cdevice.which);
-        return true;
+    case SDL_CONTROLLERDEVICEADDED: sdlOpenFirstStick(); return true;
+    case SDL_JOYDEVICEREMOVED: handleRemoval(event.jdevice.which); return true;
+    case SDL_CONTROLLERDEVICEREMOVED: handleRemoval(event.cdevice.which); return true;
     default: break;
     }
     return handlePadEvent(event) || handlePlainStickEvent(event);

@@ -12,8 +12,8 @@ namespace {
 // (the tests' host).
 struct KeptSettings {
     std::string path;
-    WindowSettings saved;  // as the file had them
-    WindowSettings start;  // the window as it settled at the start
+    WindowSettings saved;                       // as the file had them
+    WindowSettings start;                       // the window as it settled at the start
     int windowedWidth = 0, windowedHeight = 0;  // its size outside fullscreen, lately
 };
 KeptSettings settings;

@@ -25,9 +25,7 @@ struct Presented {
 };
 Presented presented;
 
-bool cursorPhaseOn() {
-    return machine.console.lineInputActive && (SDL_GetTicks() / blinkHalfPeriod) % 2 == 0;
-}
+bool cursorPhaseOn() { return machine.console.lineInputActive && (SDL_GetTicks() / blinkHalfPeriod) % 2 == 0; }
 
 void recordPresented(bool cursor) {
     presented.version = machine.console.version;

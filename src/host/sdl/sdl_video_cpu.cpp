@@ -27,8 +27,7 @@ bool placePicture(SDL_Surface* window) {
     sdlDrawing.area = area;
     if (across.pictureLength != pictureWidth() || across.windowLength != area.w)
         scaleAxis(across, pictureWidth(), area.w);
-    if (down.pictureLength != pictureHeight() || down.windowLength != area.h)
-        scaleAxis(down, pictureHeight(), area.h);
+    if (down.pictureLength != pictureHeight() || down.windowLength != area.h) scaleAxis(down, pictureHeight(), area.h);
     return moved;
 }
 
@@ -59,8 +58,8 @@ DrawTarget drawTarget(SDL_Surface* window) {
     target.pitch = into->pitch;
     for (int i = 0; i < 16; ++i) {
         uint32_t rgb = paletteRgb[i];
-        target.palette[i] = SDL_MapRGB(into->format, static_cast<Uint8>(rgb >> 16),
-                                       static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+        target.palette[i] = SDL_MapRGB(into->format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                                       static_cast<Uint8>(rgb));
     }
     return target;
 }

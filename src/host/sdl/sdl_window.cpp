@@ -51,8 +51,7 @@ bool sdlOpenWindow(const WindowStart& start, std::string& message) {
     // directly; SDL would otherwise put an accelerated renderer behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     DrawingWay way = askedWay();
-    bool tryRenderer = way == DrawingWay::GraphicsProcessor ||
-                       (way == DrawingWay::Choose && graphicsHardwarePresent());
+    bool tryRenderer = way == DrawingWay::GraphicsProcessor || (way == DrawingWay::Choose && graphicsHardwarePresent());
     sdlPrepareCompositing();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     // Fullscreen from the start; SDL keeps the size for leaving it.
@@ -92,17 +91,14 @@ void sdlToggleFullscreen() {
 
 void sdlHandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        hostExit(0);
+    case SDL_WINDOWEVENT_CLOSE: hostExit(0);
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         sdlNoteWindowSize();
         sdlWindow.mustRedraw = true;
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-        sdlWindow.mustRedraw = true;
-        break;
+    case SDL_WINDOWEVENT_SHOWN: sdlWindow.mustRedraw = true; break;
     default: break;
     }
 }

@@ -15,8 +15,8 @@
 
 namespace {
 
-SDL_KeyboardEvent keyPress(SDL_Keycode sym, Uint16 mod = KMOD_NONE,
-                           SDL_Scancode code = SDL_SCANCODE_UNKNOWN, Uint8 repeat = 0) {
+SDL_KeyboardEvent keyPress(SDL_Keycode sym, Uint16 mod = KMOD_NONE, SDL_Scancode code = SDL_SCANCODE_UNKNOWN,
+                           Uint8 repeat = 0) {
     SDL_KeyboardEvent key{};
     key.type = SDL_KEYDOWN;
     key.state = SDL_PRESSED;
@@ -114,13 +114,15 @@ TEST_F(SdlKeys, TypedTextBecomesCodePage437Bytes) {
         {"a", "a"},
         {"ö", "\x94"},
         {"ÄÖÜäüß", "\x8e\x99\x9a\x84\x81\xe1"},
-        {" ", " "},              // the space, not the NUL that shows the same
+        {" ", " "},  // the space, not the NUL that shows the same
         {"1 2", "1 2"},
         {"←↑→↓", "\x1b\x18\x1a\x19"},
-        {"€", ""},               // no such character in the code page
+        {"€", ""},  // no such character in the code page
         {"a€b", "ab"},
-        {"\xff" "a", "a"},       // a broken byte is dropped, the rest kept
-        {"\xc3", ""},            // cut off in the middle of a character
+        {"\xff"
+         "a",
+         "a"},         // a broken byte is dropped, the rest kept
+        {"\xc3", ""},  // cut off in the middle of a character
         {"😀x", "x"},
     };
     for (const Case& c : cases) EXPECT_EQ(typedBytes(c.utf8), c.bytes) << c.utf8;
@@ -137,8 +139,7 @@ TEST_F(SdlKeys, EventsQueueInTheOrderTypedWithEveryRepeat) {
     pushText("öa");
     pushKey(keyPress(SDLK_ESCAPE));
     hostPollEvents();
-    EXPECT_EQ(queuedKeys(), (std::vector<std::string>{"J", "\r", nul(72), nul(72), nul(72), "\x94",
-                                                      "a", "\x1b"}));
+    EXPECT_EQ(queuedKeys(), (std::vector<std::string>{"J", "\r", nul(72), nul(72), nul(72), "\x94", "a", "\x1b"}));
 }
 
 TEST_F(SdlKeys, FullscreenTogglesNeverReachTheQueue) {

@@ -54,8 +54,7 @@ protected:
     // No two reads apart by anything near the half range, which the game
     // would take the wrong way round.
     static void expectGlide(const std::vector<int>& seen, int to) {
-        for (size_t i = 1; i < seen.size(); ++i)
-            EXPECT_LT(std::abs(seen[i] - seen[i - 1]), 64) << "read " << i;
+        for (size_t i = 1; i < seen.size(); ++i) EXPECT_LT(std::abs(seen[i] - seen[i - 1]), 64) << "read " << i;
         EXPECT_EQ(seen.back(), to);
     }
 

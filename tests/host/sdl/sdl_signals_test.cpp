@@ -40,7 +40,8 @@ TEST_F(SdlSignals, EachEndsTheGameWithItsOwnStatus) {
 // As nohup leaves it: the fresh process of the death test starts with
 // SIGHUP ignored, so the game's start finds it so.
 TEST_F(SdlSignals, OneIgnoredFromTheStartStaysIgnored) {
-    struct sigaction ignore {}, before{};
+    struct sigaction ignore {
+    }, before{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGHUP, &ignore, &before);
     EXPECT_EXIT(

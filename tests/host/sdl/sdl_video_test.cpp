@@ -55,8 +55,8 @@ protected:
                 uint32_t rgb = windowPixel(x, y) & 0xFFFFFF;
                 uint32_t want = inside ? area[(y - a.y) * a.w + (x - a.x)] : 0;
                 if (rgb != want)
-                    return ::testing::AssertionFailure() << "window pixel " << x << "," << y << " is " << std::hex
-                                                         << rgb << ", not " << want;
+                    return ::testing::AssertionFailure()
+                           << "window pixel " << x << "," << y << " is " << std::hex << rgb << ", not " << want;
             }
         return ::testing::AssertionSuccess();
     }
