@@ -8,7 +8,7 @@ struct Glyphs {
     uint16_t vga[256][16];  // 9 x 16 cells: bit 8 is the leftmost dot
     uint8_t cga[256][8];    // 8 x 8 glyphs: bit 7 is the leftmost dot
 };
-// Defined by the generated source that the build links into the core.
+// Defined by the generated source that the build links into the machine.
 extern const Glyphs glyphs;
 
 // Called by the glyph generator and the picture for 8-dot glyphs in 9-dot

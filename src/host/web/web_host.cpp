@@ -6,7 +6,7 @@
 // The game is one sequential program, the page is driven by events. The
 // build turns every blocking wait below into a return to the browser that
 // is resumed later (Asyncify): a wait for input resumes when a key or the
-// gamepad has pushed something into the core, a page flip when the browser
+// gamepad has pushed something into the machine, a page flip when the browser
 // starts its next animation frame.
 #include <emscripten.h>
 #include <emscripten/stack.h>
@@ -40,7 +40,7 @@ EM_JS(int, webPictureWaiting, (), { return Module.page.pictureWaiting() ? 1 : 0;
 
 EM_ASYNC_JS(void, webAwaitAnimationFrame, (), { await Module.page.nextAnimationFrame(); });
 
-// Resolves once a key or the gamepad has given the core something new.
+// Resolves once a key or the gamepad has given the machine something new.
 EM_ASYNC_JS(void, webAwaitInput, (), { await Module.page.nextInput(); });
 
 // Resolves after the given time, the page having run meanwhile.

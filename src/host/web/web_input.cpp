@@ -1,6 +1,6 @@
-// The page's keyboard and gamepad into the core. The page calls these while
+// The page's keyboard and gamepad into the machine. The page calls these while
 // the game is waiting, between two of its steps; they only push plain data
-// into the core and never wait themselves.
+// into the machine and never wait themselves.
 #include <emscripten.h>
 
 #include <cmath>
@@ -80,7 +80,7 @@ EMSCRIPTEN_KEEPALIVE char* webKeyNameBuffer() { return keyName; }
 
 // Called by the page for every keydown on the canvas, with the key's name
 // in webKeyNameBuffer: pushes the key's text or typed character into the
-// core. Returns usedByGame when the browser is not to act on the key, and
+// machine. Returns usedByGame when the browser is not to act on the key, and
 // toggleFullscreen for Alt+Enter and F11.
 EMSCRIPTEN_KEEPALIVE int webKeyDown(int modifiers) {
     keyName[sizeof keyName - 1] = 0;
