@@ -230,6 +230,32 @@ bool goesOn(long& line) {
     return false;
 }
 
+// The status of a playback that the program ends: the file must end where
+// the game did, with its status, and hold nothing after its end line.
+int playbackEnd(int status) {
+    // Stopped from outside (Esc, the window closed), a fault already told,
+    // or a host that could not start.
+    if (machine.hostCalls > 0 || demo.failed || (!player.reader.ended && player.recent.taken == 0)) return status;
+    long line = 0;
+    if (goesOn(line)) {
+        tellFault("line " + std::to_string(line) + ": the game ended, but the demo goes on");
+        return 1;
+    }
+    if (player.reader.ended && player.endStatus != status) {
+        tellFault("line " + std::to_string(line) + ": the game ended with status " + std::to_string(status) +
+                  ", the recorded one with " + std::to_string(player.endStatus));
+        return 1;
+    }
+    // A second demo appended, or anything else after the end line, is a
+    // damaged file even where the game never gets to it.
+    DemoLine after;
+    if (player.reader.ended && readDemoLine(player.reader, after) == DemoRead::Fault) {
+        tellFault(player.reader.problem);
+        return 1;
+    }
+    return status;
+}
+
 }  // namespace
 
 // --- start ---
@@ -330,21 +356,9 @@ int demoEnd(int status) {
         recorder.file = nullptr;
     }
     if (mode != DemoMode::Playing) return status;
+    status = playbackEnd(status);
     // The figures of a playback that went wrong would be of half a game.
     if (demo.timed && !demo.failed) std::printf("%s\n", frameTimesReport(player.frames).c_str());
-    // Stopped from outside (Esc, the window closed), a fault already told,
-    // the recorded program's own end, or a host that could not start.
-    if (machine.hostCalls > 0 || demo.failed || player.reader.ended || player.recent.taken == 0) return status;
-    long line = 0;
-    if (goesOn(line)) {
-        tellFault("line " + std::to_string(line) + ": the game ended, but the demo goes on");
-        return 1;
-    }
-    if (player.reader.ended && player.endStatus != status) {
-        tellFault("line " + std::to_string(line) + ": the game ended with status " + std::to_string(status) +
-                  ", the recorded one with " + std::to_string(player.endStatus));
-        return 1;
-    }
     return status;
 }
 
