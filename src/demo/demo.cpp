@@ -58,6 +58,7 @@ struct Recorder {
     // ask the same questions hundreds of times a second.
     int period = 0;
     int64_t repeated = 0;
+    int64_t lastLine = 0;  // the time of the line written last
     int64_t lastFlush = 0;
     bool unflushed = false;
 };
@@ -70,7 +71,8 @@ void stopRecordingFile() {
     recorder.file = nullptr;
 }
 
-void writeLine(const std::string& line) {
+void writeLine(const std::string& line, int64_t milliseconds) {
+    recorder.lastLine = milliseconds;
     if (!recorder.file) return;
     if (std::fputs(line.c_str(), recorder.file) < 0 || std::fputc('\n', recorder.file) < 0) stopRecordingFile();
     recorder.unflushed = true;
@@ -89,8 +91,9 @@ void closeRepeat() {
         rounds = 0;
         rest += r.period;
     }
-    if (rounds > 0) writeLine(demoRepeatLine(r.recent.timeAt(rest + 1), r.period, rounds));
-    for (int back = rest; back >= 1; --back) writeLine(demoInputLine(r.recent.timeAt(back), r.recent.at(back)));
+    if (rounds > 0) writeLine(demoRepeatLine(r.recent.timeAt(rest + 1), r.period, rounds), r.recent.timeAt(rest + 1));
+    for (int back = rest; back >= 1; --back)
+        writeLine(demoInputLine(r.recent.timeAt(back), r.recent.at(back)), r.recent.timeAt(back));
     r.period = 0;
     r.repeated = 0;
 }
@@ -104,7 +107,12 @@ void flushRecording(int64_t now) {
 
 void takeInput(const DemoInput& x, int64_t now) {
     Recorder& r = recorder;
-    if (r.period > 0 && x == r.recent.at(r.period)) {
+    // A round that would make the repeat ask more inputs a millisecond
+    // than a demo may (a game asking as fast as the machine goes) starts
+    // a repeat line of its own.
+    bool roundEnds = r.period > 0 && (r.repeated + 1) % r.period == 0;
+    bool fits = !roundEnds || demoRepeatFits(r.repeated + 1, r.lastLine, now);
+    if (r.period > 0 && x == r.recent.at(r.period) && fits) {
         r.recent.add(x, now);
         if (++r.repeated == r.period * demoMaxRepeats) closeRepeat();
         return;
@@ -118,7 +126,7 @@ void takeInput(const DemoInput& x, int64_t now) {
             return;
         }
     }
-    writeLine(demoInputLine(now, x));
+    writeLine(demoInputLine(now, x), now);
     r.recent.add(x, now);
 }
 
@@ -230,6 +238,32 @@ bool goesOn(long& line) {
     return false;
 }
 
+// The status of a playback that the program ends: the file must end where
+// the game did, with its status, and hold nothing after its end line.
+int playbackEnd(int status) {
+    // Stopped from outside (Esc, the window closed), a fault already told,
+    // or a host that could not start.
+    if (machine.hostCalls > 0 || demo.failed || (!player.reader.ended && player.recent.taken == 0)) return status;
+    long line = 0;
+    if (goesOn(line)) {
+        tellFault("line " + std::to_string(line) + ": the game ended, but the demo goes on");
+        return 1;
+    }
+    if (player.reader.ended && player.endStatus != status) {
+        tellFault("line " + std::to_string(line) + ": the game ended with status " + std::to_string(status) +
+                  ", the recorded one with " + std::to_string(player.endStatus));
+        return 1;
+    }
+    // A second demo appended, or anything else after the end line, is a
+    // damaged file even where the game never gets to it.
+    DemoLine after;
+    if (player.reader.ended && readDemoLine(player.reader, after) == DemoRead::Fault) {
+        tellFault(player.reader.problem);
+        return 1;
+    }
+    return status;
+}
+
 }  // namespace
 
 // --- start ---
@@ -246,7 +280,7 @@ bool demoStartRecording(const std::string& path, std::string& message) {
     demo.mode = DemoMode::Recording;
     machine.tap = &recordingTap;
     startedAt = std::chrono::steady_clock::now();
-    writeLine(demoHeaderLine());
+    writeLine(demoHeaderLine(), 0);
     flushRecording(0);
     return true;
 }
@@ -324,27 +358,15 @@ int demoEnd(int status) {
         flushRecording(now);
         // A run that ends outside the game's own ways (a scripted host out
         // of keys) has no status of its own, and its demo no end line.
-        if (status >= 0 && status <= 255) writeLine(demoEndLine(now, status));
+        if (status >= 0 && status <= 255) writeLine(demoEndLine(now, status), now);
         if (recorder.file && std::fclose(recorder.file) != 0)
             std::fprintf(stderr, "demo %s: cannot write its end\n", demo.name.c_str());
         recorder.file = nullptr;
     }
     if (mode != DemoMode::Playing) return status;
+    status = playbackEnd(status);
     // The figures of a playback that went wrong would be of half a game.
     if (demo.timed && !demo.failed) std::printf("%s\n", frameTimesReport(player.frames).c_str());
-    // Stopped from outside (Esc, the window closed), a fault already told,
-    // the recorded program's own end, or a host that could not start.
-    if (machine.hostCalls > 0 || demo.failed || player.reader.ended || player.recent.taken == 0) return status;
-    long line = 0;
-    if (goesOn(line)) {
-        tellFault("line " + std::to_string(line) + ": the game ended, but the demo goes on");
-        return 1;
-    }
-    if (player.reader.ended && player.endStatus != status) {
-        tellFault("line " + std::to_string(line) + ": the game ended with status " + std::to_string(status) +
-                  ", the recorded one with " + std::to_string(player.endStatus));
-        return 1;
-    }
     return status;
 }
 

@@ -198,6 +198,10 @@ bool parseFields(DemoReader& reader, const LineShape& shape, const std::vector<s
             return bad(("a repeat takes 1 to " + std::to_string(most) + " of the inputs before it").c_str());
         if (!number(part[3], 1, demoMaxRepeats, b))
             return bad(("a repeat count is 1 to " + std::to_string(demoMaxRepeats)).c_str());
+        if (!demoRepeatFits(a * b, reader.lastMilliseconds, line.milliseconds))
+            return bad(("a repeat asks at most " + std::to_string(demoMaxInputsPerMillisecond) +
+                        " inputs a millisecond since the line before it")
+                           .c_str());
         line.kind = DemoLine::Kind::Repeat;
         line.period = static_cast<int>(a);
         line.count = b;

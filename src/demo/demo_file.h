@@ -44,7 +44,17 @@ constexpr int demoMaxLineLength = 120;
 // this many times: a damaged count cannot make one line last for ever.
 constexpr int demoMaxRepeatPeriod = 16;
 constexpr int64_t demoMaxRepeats = 1000000;
+// A repeat asks no more inputs than this for each millisecond from the
+// line before it to its own, both counted: real games ask about ten, and
+// a short line cannot stand for hours of playing. The recorder splits its
+// repeats to keep within it.
+constexpr int64_t demoMaxInputsPerMillisecond = 1000;
 constexpr int64_t demoMaxMilliseconds = 2147483647;
+// Whether a repeat line at toMilliseconds standing for this many inputs
+// keeps within demoMaxInputsPerMillisecond after a line at fromMilliseconds.
+constexpr bool demoRepeatFits(int64_t inputs, int64_t fromMilliseconds, int64_t toMilliseconds) {
+    return inputs <= demoMaxInputsPerMillisecond * (toMilliseconds - fromMilliseconds + 1);
+}
 
 std::string demoHeaderLine();
 // One input or repeat as its line, without the line end.

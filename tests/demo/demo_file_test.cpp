@@ -120,6 +120,39 @@ TEST(DemoFile, EveryDamageIsFoundAtItsLine) {
     }
 }
 
+// A repeat may ask 1000 inputs for each millisecond since the line before
+// it, that line's and its own counted, and no more: the first lines too,
+// at time 0.
+TEST(DemoFile, ARepeatAsksNoMoreInputsThanItsTimeAllows) {
+    std::string sixteen;
+    for (int i = 0; i < 16; ++i) sixteen += "k 0 -\n";
+    const std::string tooMany = "a repeat asks at most 1000 inputs a millisecond since the line before it";
+    struct Case {
+        std::string text;
+        std::string problem;  // "" where the demo reads
+    } cases[] = {
+        {header + sixteen + "r 0 16 1000000\n", "line 18: " + tooMany},
+        {header + sixteen + "r 0 16 62\n", ""},
+        {header + sixteen + "r 0 16 63\n", "line 18: " + tooMany},
+        {header + "k 0 -\nr 0 1 1000\n", ""},
+        {header + "k 0 -\nr 0 1 1001\n", "line 3: " + tooMany},
+        {header + "k 0 -\nk 0 -\nr 0 2 501\n", "line 4: " + tooMany},
+        {header + "k 5 -\nr 6 1 2000\n", ""},
+        {header + "k 5 -\nr 6 1 2001\n", "line 3: " + tooMany},
+        {header + "k 0 -\nr 0 1 1000\nr 0 1 1000\n", ""},
+        {header + "k 0 -\nr 999 1 1000000\n", ""},
+        {header + "k 0 -\nk 999 -\nr 999 1 1000000\n", "line 4: " + tooMany},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(header.size()));
+        std::string problem = problemOf(c.text);
+        EXPECT_EQ(problem.substr(0, c.problem.size()), c.problem) << problem;
+        if (c.problem.empty()) {
+            EXPECT_EQ(problem, "");
+        }
+    }
+}
+
 TEST(DemoFile, LinesEndedByCarriageReturnAndLineFeedRead) {
     long lastLine = 0;
     EXPECT_EQ(problemOf(header + "k 0 -\r\nb 3 1 1\r\ne 4 0\r\n", &lastLine), "");

@@ -326,6 +326,16 @@ TEST(Demo, APlaybackThatGoesWrongStopsNamingTheLine) {
     goesOn.insert(goesOn.end() - 1, "k " + good.back().substr(2, good.back().rfind(' ') - 2) + " -");
     damaged[7] = "k 999999999999 -";
     otherStatus.back() = otherStatus.back().substr(0, otherStatus.back().rfind(' ')) + " 1";
+    std::vector<std::string> junkAfter = good, endTwice = good, twoDemos = good;
+    junkAfter.push_back("hello");
+    endTwice.push_back(good.back());
+    twoDemos.insert(twoDemos.end(), good.begin(), good.end());
+    // An end line while the game still asks: the player ends there, and
+    // reads on to the file's end all the same.
+    std::vector<std::string> endedEarly(good.begin(), good.begin() + 20);
+    endedEarly.push_back("e " + good[19].substr(2, good[19].find(' ', 2) - 2) + " 0");
+    endedEarly.push_back("k 999999 -");
+    std::string afterTheEnd = "line " + std::to_string(good.size() + 1) + ": more after the end line";
     struct Case {
         const char* name;
         std::vector<std::string> lines;
@@ -339,6 +349,10 @@ TEST(Demo, APlaybackThatGoesWrongStopsNamingTheLine) {
         {"a damaged line", damaged, "line 8: the time is 0 to"},
         {"another end", otherStatus,
          "line " + std::to_string(good.size()) + ": the game ended with status 0, the recorded one with 1"},
+        {"something after the end", junkAfter, afterTheEnd},
+        {"a second end line", endTwice, afterTheEnd},
+        {"a second demo appended", twoDemos, afterTheEnd},
+        {"more after an end the game did not reach", endedEarly, "line 22: more after the end line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,6 +361,18 @@ TEST(Demo, APlaybackThatGoesWrongStopsNamingTheLine) {
         EXPECT_TRUE(demo.failed);
         EXPECT_EQ(played.errors.substr(0, 16 + c.message.size()), "demo test.demo: " + c.message) << played.errors;
     }
+}
+
+// The same end line with nothing after it, or a file without a last line
+// end after it, ends the playback with the recorded status.
+TEST(Demo, AnEndLineTheGameDidNotReachEndsThePlayback) {
+    std::vector<std::string> good = committedLines("keyboard.demo");
+    std::vector<std::string> lines(good.begin(), good.begin() + 20);
+    lines.push_back("e " + good[19].substr(2, good[19].find(' ', 2) - 2) + " 3");
+    Played played = playDemo(joined(lines));
+    EXPECT_EQ(played.errors, "");
+    EXPECT_EQ(played.result.status, 3);
+    EXPECT_FALSE(demo.failed);
 }
 
 TEST(Demo, AnotherGamesVersionIsNamedWhenItsDemoGoesWrong) {
@@ -464,6 +490,30 @@ TEST(Demo, ATimedPlaybackSaysHowFastItsFramesCame) {
     EXPECT_NE(said.find(" frames in "), std::string::npos) << said;
     EXPECT_NE(said.find(" frames per second; frame time median "), std::string::npos) << said;
     EXPECT_NE(said.find(" ms, 99th percentile "), std::string::npos) << said;
+}
+
+// Figures of a playback that went wrong would be of half a game, or of
+// another one: whatever fault stops it, at its end or before, none are said.
+TEST(Demo, ATimedPlaybackThatGoesWrongSaysNoFigures) {
+    std::vector<std::string> good = committedLines("keyboard.demo");
+    std::vector<std::string> otherStatus = good, goesOn = good, junkAfter = good,
+                             cutOff(good.begin(), good.begin() + 20);
+    otherStatus.back() = otherStatus.back().substr(0, otherStatus.back().rfind(' ')) + " 1";
+    goesOn.insert(goesOn.end() - 1, "k " + good.back().substr(2, good.back().rfind(' ') - 2) + " -");
+    junkAfter.push_back("hello");
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+    } cases[] = {{"another end", otherStatus}, {"goes on", goesOn}, {"after the end", junkAfter}, {"cut off", cutOff}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        Played played = playDemo(joined(c.lines), true);
+        std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(played.result.status, 1);
+        EXPECT_NE(played.errors, "");
+        EXPECT_EQ(said, "");
+    }
 }
 
 }  // namespace

@@ -242,7 +242,20 @@ timedemo() {
     local status=$?
     [ "$status" -eq 0 ] || fails "status $status: $(cat "$work/timedemo.err")" || return 1
     grep 'frames per second' "$work/timedemo.out" | sed "s/^/window: $current: /"
-    grep -q 'frames per second' "$work/timedemo.out" || fails "no figures"
+    grep -q 'frames per second' "$work/timedemo.out" || fails "no figures" || return 1
+    # Anything after the end line fails the playback, which then says no
+    # figures: they would be of a demo that went wrong.
+    local lines
+    lines=$(wc -l <"$window_root/tests/demo/demos/keyboard.demo")
+    { cat "$window_root/tests/demo/demos/keyboard.demo" && echo "k 0 -"; } >"$work/timedemo-after-end.demo"
+    timeout 120 "$game" --timedemo "$work/timedemo-after-end.demo" >"$work/timedemo-after-end.out" \
+        2>"$work/timedemo-after-end.err" </dev/null
+    status=$?
+    [ "$status" -eq 1 ] || fails "after the end: status $status" || return 1
+    grep -q "line $((lines + 1)): more after the end line" "$work/timedemo-after-end.err" ||
+        fails "after the end: $(cat "$work/timedemo-after-end.err")" || return 1
+    ! grep -q 'frames per second' "$work/timedemo-after-end.out" ||
+        fails "after the end: $(cat "$work/timedemo-after-end.out")"
 }
 
 # --- main ---
