@@ -281,3 +281,38 @@ wait_frames_settle() {
         sleep 0.2
     done
 }
+
+# --- closed and broken standard streams ---
+
+# Standard error closed by the one who started us would go to the X
+# connection, opened next: a warning at the start, written into the X
+# protocol, would leave the game waiting for ever without a window. Each:
+# the game's arguments, and whether its settings file is damaged.
+closed_error_cases="--scale 9|no
+|yes"
+
+closed_streams() {
+    local args damaged
+    while IFS='|' read -r args damaged; do
+        # shellcheck disable=SC2206
+        game_args=($args)
+        one_closed_error "$damaged"
+        local result=$?
+        game_args=()
+        [ "$result" -eq 0 ] || return 1
+    done <<<"$closed_error_cases"
+}
+
+one_closed_error() {  # one_closed_error DAMAGED
+    local name="closed-error-${game_args[0]:-plain}-$1"
+    name=${name//-scale/scale}
+    if [ "$1" = yes ]; then
+        mkdir -p "$work/config-$name/irrgarten"
+        echo garbage >"$work/config-$name/irrgarten/irrgarten.conf"
+    fi
+    # Without the frozen clock, whose library would take the descriptor
+    # first; the first prompt is the same at any time.
+    start_game "$name" sh -c 'unset LD_PRELOAD; exec "$@" 2>&-' closer || return 1
+    close_window
+    ends_with_status_0
+}
