@@ -316,3 +316,23 @@ one_closed_error() {  # one_closed_error DAMAGED
     close_window
     ends_with_status_0
 }
+
+# A reader of standard output that has gone (| true, | head) leaves the
+# game's status as it was: the echo and the figures at the end fail
+# quietly. Each: how the demo is played, and the demo.
+broken_pipe_cases="--play keyboard
+--timedemo joystick"
+
+broken_pipe() {
+    local how demo status
+    while read -r how demo; do
+        status=$(
+            timeout 120 "$game" "$how" "$window_root/tests/demo/demos/$demo.demo" 2>"$work/broken-pipe-$demo.err" \
+                </dev/null | true
+            echo "${PIPESTATUS[0]}"
+        )
+        say "$current: $how $demo | true: status $status"
+        check "$how $demo | true: status 0 (was $status)" test "$status" -eq 0 || return 1
+        check "$how $demo | true: nothing on standard error" test ! -s "$work/broken-pipe-$demo.err" || return 1
+    done <<<"$broken_pipe_cases"
+}
