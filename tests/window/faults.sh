@@ -336,3 +336,28 @@ broken_pipe() {
         check "$how $demo | true: nothing on standard error" test ! -s "$work/broken-pipe-$demo.err" || return 1
     done <<<"$broken_pipe_cases"
 }
+
+# A reader that takes nothing (its pipe full already) holds neither the
+# window nor the game at the end: the window goes before the echo, which
+# gives up, and the game ends with its own status while the reader stays.
+full_output() {
+    local status_file=$work/full-output.status reader waited=0
+    rm -f "$status_file"
+    {
+        head -c 65536 /dev/zero
+        timeout 120 "$game" --play "$window_root/tests/demo/demos/keyboard.demo" 2>"$work/full-output.err" </dev/null
+        echo $? >"$status_file"
+    } | sleep 120 &
+    reader=$!
+    while [ ! -s "$status_file" ] && [ "$waited" -lt 600 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    local status
+    status=$(cat "$status_file" 2>/dev/null)
+    kill "$reader" 2>/dev/null
+    wait "$reader" 2>/dev/null
+    say "$current: the game behind a full pipe: status ${status:-none}"
+    check "the game ended behind a full pipe, with status 0 (was ${status:-none})" test "${status:-1}" -eq 0 || return 1
+    check "nothing on standard error" test ! -s "$work/full-output.err"
+}
