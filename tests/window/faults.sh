@@ -287,26 +287,25 @@ wait_frames_settle() {
 # Standard error closed by the one who started us would go to the X
 # connection, opened next: a warning at the start, written into the X
 # protocol, would leave the game waiting for ever without a window. Each:
-# the game's arguments, and whether its settings file is damaged.
-closed_error_cases="--scale 9|no
-|yes"
+# a name, the game's arguments, and whether its settings file is damaged.
+closed_error_cases="too-big|--scale 9|no
+damaged-settings||yes"
 
 closed_streams() {
-    local args damaged
-    while IFS='|' read -r args damaged; do
+    local name args damaged
+    while IFS='|' read -r name args damaged; do
         # shellcheck disable=SC2206
         game_args=($args)
-        one_closed_error "$damaged"
+        one_closed_error "closed-error-$name" "$damaged"
         local result=$?
         game_args=()
         [ "$result" -eq 0 ] || return 1
     done <<<"$closed_error_cases"
 }
 
-one_closed_error() {  # one_closed_error DAMAGED
-    local name="closed-error-${game_args[0]:-plain}-$1"
-    name=${name//-scale/scale}
-    if [ "$1" = yes ]; then
+one_closed_error() {  # one_closed_error NAME DAMAGED
+    local name=$1
+    if [ "$2" = yes ]; then
         mkdir -p "$work/config-$name/irrgarten"
         echo garbage >"$work/config-$name/irrgarten/irrgarten.conf"
     fi
@@ -343,6 +342,8 @@ broken_pipe() {
 full_output() {
     local status_file=$work/full-output.status reader waited=0
     rm -f "$status_file"
+    # The reader reads nothing, on purpose.
+    # shellcheck disable=SC2216
     {
         head -c 65536 /dev/zero
         timeout 120 "$game" --play "$window_root/tests/demo/demos/keyboard.demo" 2>"$work/full-output.err" </dev/null
