@@ -281,3 +281,84 @@ wait_frames_settle() {
         sleep 0.2
     done
 }
+
+# --- closed and broken standard streams ---
+
+# Standard error closed by the one who started us would go to the X
+# connection, opened next: a warning at the start, written into the X
+# protocol, would leave the game waiting for ever without a window. Each:
+# a name, the game's arguments, and whether its settings file is damaged.
+closed_error_cases="too-big|--scale 9|no
+damaged-settings||yes"
+
+closed_streams() {
+    local name args damaged
+    while IFS='|' read -r name args damaged; do
+        # shellcheck disable=SC2206
+        game_args=($args)
+        one_closed_error "closed-error-$name" "$damaged"
+        local result=$?
+        game_args=()
+        [ "$result" -eq 0 ] || return 1
+    done <<<"$closed_error_cases"
+}
+
+one_closed_error() {  # one_closed_error NAME DAMAGED
+    local name=$1
+    if [ "$2" = yes ]; then
+        mkdir -p "$work/config-$name/irrgarten"
+        echo garbage >"$work/config-$name/irrgarten/irrgarten.conf"
+    fi
+    # Without the frozen clock, whose library would take the descriptor
+    # first; the first prompt is the same at any time.
+    start_game "$name" sh -c 'unset LD_PRELOAD; exec "$@" 2>&-' closer || return 1
+    close_window
+    ends_with_status_0
+}
+
+# A reader of standard output that has gone (| true, | head) leaves the
+# game's status as it was: the echo and the figures at the end fail
+# quietly. Each: how the demo is played, and the demo.
+broken_pipe_cases="--play keyboard
+--timedemo joystick"
+
+broken_pipe() {
+    local how demo status
+    while read -r how demo; do
+        status=$(
+            timeout 120 "$game" "$how" "$window_root/tests/demo/demos/$demo.demo" 2>"$work/broken-pipe-$demo.err" \
+                </dev/null | true
+            echo "${PIPESTATUS[0]}"
+        )
+        say "$current: $how $demo | true: status $status"
+        check "$how $demo | true: status 0 (was $status)" test "$status" -eq 0 || return 1
+        check "$how $demo | true: nothing on standard error" test ! -s "$work/broken-pipe-$demo.err" || return 1
+    done <<<"$broken_pipe_cases"
+}
+
+# A reader that takes nothing (its pipe full already) holds neither the
+# window nor the game at the end: the window goes before the echo, which
+# gives up, and the game ends with its own status while the reader stays.
+full_output() {
+    local status_file=$work/full-output.status reader waited=0
+    rm -f "$status_file"
+    # The reader reads nothing, on purpose.
+    # shellcheck disable=SC2216
+    {
+        head -c 65536 /dev/zero
+        timeout 120 "$game" --play "$window_root/tests/demo/demos/keyboard.demo" 2>"$work/full-output.err" </dev/null
+        echo $? >"$status_file"
+    } | sleep 120 &
+    reader=$!
+    while [ ! -s "$status_file" ] && [ "$waited" -lt 600 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    local status
+    status=$(cat "$status_file" 2>/dev/null)
+    kill "$reader" 2>/dev/null
+    wait "$reader" 2>/dev/null
+    say "$current: the game behind a full pipe: status ${status:-none}"
+    check "the game ended behind a full pipe, with status 0 (was ${status:-none})" test "${status:-1}" -eq 0 || return 1
+    check "nothing on standard error" test ! -s "$work/full-output.err"
+}

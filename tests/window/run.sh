@@ -223,7 +223,7 @@ make_references || { say "cannot make the reference pictures"; exit 1; }
 shift
 cases=${*:-whole_game escape_in_the_maze close_in_the_dialogue close_at_the_map close_in_the_walk
              no_display joystick signals stuck_display display_gone close_in_the_other_phases
-             key_burst command_line settings_stick}
+             key_burst command_line settings_stick closed_streams broken_pipe full_output}
 for case in $cases; do
     run_case "$case"
 done

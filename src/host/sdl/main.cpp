@@ -12,6 +12,8 @@
 #include "options/command_line.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_pacing.h"
+#include "host/sdl/sdl_signals.h"
+#include "host/sdl/sdl_streams.h"
 #include "demo/demo.h"
 #include "machine/host.h"
 
@@ -32,6 +34,8 @@ bool startDemo(const DemoRequest& request, std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    sdlOpenMissingStreams();
+    sdlIgnoreBrokenPipes();
     // --help, --version and a wrong option leave before any window opens.
     CommandLine line = parseCommandLine(argc, argv);
     if (line.early.leave) return finishEarly(line.early);

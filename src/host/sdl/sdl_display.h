@@ -25,3 +25,6 @@ int sdlSleepOnDisplay(Uint32 milliseconds);
 // Called by the host's start on the main thread, once the window is open:
 // a display that goes away ends the game with one line and status 1.
 void sdlWatchDisplay();
+// Called by hostExit: whether the display went away, so that nothing more
+// is said to it.
+bool sdlDisplayGone();

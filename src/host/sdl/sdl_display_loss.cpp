@@ -16,11 +16,14 @@
 
 namespace {
 
+bool gone = false;
+
 // Xlib calls this from whichever thread found the connection gone; it must
 // not return.
 int displayGone(Display* display) {
     std::fprintf(stderr, "irrgarten: the display %s has gone away; the game ends.\n",
                  display ? DisplayString(display) : "");
+    gone = true;
     // On the main thread the core's screen is whole and can be echoed as at
     // any end; another thread leaves it alone.
     if (sdlOnMainThread()) hostExit(1);
@@ -31,3 +34,5 @@ int displayGone(Display* display) {
 }  // namespace
 
 void sdlWatchDisplay() { XSetIOErrorHandler(displayGone); }
+
+bool sdlDisplayGone() { return gone; }

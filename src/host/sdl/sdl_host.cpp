@@ -13,6 +13,7 @@
 #include "host/sdl/sdl_input.h"
 #include "host/sdl/sdl_pacing.h"
 #include "host/sdl/sdl_signals.h"
+#include "host/sdl/sdl_streams.h"
 #include "host/sdl/sdl_video.h"
 #include "host/sdl/sdl_window.h"
 #include "machine/console.h"
@@ -126,16 +127,16 @@ int hostTimeOfDayCentiseconds() {
 void hostExit(int status) {
     status = machineEnd(status);
     sdlSaveSettings();
-    // The last text screen stays readable in the terminal that started us.
-    if (machine.console.kind == ScreenKind::Text) {
-        std::string text = textScreenUtf8();
-        std::fwrite(text.data(), 1, text.size(), stdout);
-    }
+    // The window goes before the echo, which may wait for a reader; a
+    // display already gone is told nothing more.
+    if (!sdlDisplayGone()) sdlCloseWindow();
     std::fflush(stdout);
+    // The last text screen stays readable in the terminal that started us.
+    // A reader that takes nothing for a second, or has gone, is not waited
+    // for: the game ends with its own status all the same.
+    if (machine.console.kind == ScreenKind::Text) sdlWriteOut(textScreenUtf8());
     std::fflush(stderr);
-    // The process ends at once and the display server closes the window
-    // with our connection. Taking SDL down piece by piece instead let its
-    // helpers still write to the window already destroyed, which the X
-    // server answers with an error that ends the program with status 1.
+    // The process ends at once: SDL's other parts need no taking down, and
+    // the program's exit handlers would run while its threads still use it.
     std::_Exit(status);
 }

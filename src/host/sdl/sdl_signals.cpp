@@ -53,6 +53,12 @@ void takeSignals() {
 
 }  // namespace
 
+void sdlIgnoreBrokenPipes() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
 void sdlCatchSignals() {
     sigemptyset(&ending);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {

@@ -2,6 +2,9 @@
 // normal end, at the next point where the core's state is whole.
 #pragma once
 
+// Called first thing in main: a write to a pipe nobody reads any longer
+// fails instead of ending the game, which then ends with its own status.
+void sdlIgnoreBrokenPipes();
 // Called first thing at the start, before SDL starts any thread: SIGINT,
 // SIGTERM and SIGHUP (unless ignored from the start) are taken from now on.
 void sdlCatchSignals();

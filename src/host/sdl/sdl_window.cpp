@@ -83,6 +83,15 @@ std::string sdlNoWindowMessage() {
            ". A graphical display (X11 or Wayland) is needed.";
 }
 
+void sdlCloseWindow() {
+    if (sdlDrawing.renderer) SDL_DestroyRenderer(sdlDrawing.renderer);
+    sdlDrawing.renderer = nullptr;
+    sdlDrawing.surface = nullptr;
+    if (sdlWindow.window) SDL_DestroyWindow(sdlWindow.window);
+    sdlWindow.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 void sdlToggleFullscreen() {
     bool full = SDL_GetWindowFlags(sdlWindow.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(sdlWindow.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

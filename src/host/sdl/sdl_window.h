@@ -28,6 +28,9 @@ bool sdlOpenWindow(const WindowStart& start, std::string& message);
 // sdlOpenWindow: the message of a start that finds no window to open, with
 // SDL's reason.
 std::string sdlNoWindowMessage();
+// Called by hostExit before the last screen's echo: the window goes, and
+// SDL's video with it, so that an echo nobody reads holds no window open.
+void sdlCloseWindow();
 // Called on Alt+Enter and F11: desktop fullscreen on and off.
 void sdlToggleFullscreen();
 // Called by sdlHandleEvent for every window event: closing the window ends
