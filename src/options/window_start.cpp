@@ -71,3 +71,15 @@ WindowSettings settingsToSave(const WindowSettings& saved, const WindowSettings&
     }
     return kept;
 }
+
+bool saveChangedSettings(const std::string& path, const WindowSettings& atStart, const WindowSettings& atEnd,
+                         std::string& warning) {
+    warning.clear();
+    if (atEnd == atStart) return true;
+    // What is wrong with the file was said at the start; the damage is
+    // mended by this save, so it is not said twice.
+    std::string damage;
+    WindowSettings now = loadSettings(path, damage);
+    WindowSettings kept = settingsToSave(now, atStart, atEnd);
+    return kept == now || saveSettings(path, kept, warning);
+}

@@ -35,3 +35,10 @@ WindowStart chooseWindowStart(const WindowRequest& request, const WindowSettings
 // as the player's choice, nor is a size the window manager adjusted on
 // its own at the start.
 WindowSettings settingsToSave(const WindowSettings& saved, const WindowSettings& atStart, const WindowSettings& atEnd);
+
+// Called at the end: reads the file at path again and saves into it what
+// changed while the game ran, so that what another game saved meanwhile
+// stays for the rest. Writes nothing when the file already says so.
+// Returns false and fills warning with one line when it cannot save.
+bool saveChangedSettings(const std::string& path, const WindowSettings& atStart, const WindowSettings& atEnd,
+                         std::string& warning);

@@ -2,15 +2,18 @@
 // game, and a save replaces the whole file or nothing.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "options/settings_file.h"
+#include "options/window_start.h"
 
 namespace {
 
@@ -241,6 +244,65 @@ TEST_F(SettingsFile, ASaveReplacesTheOldFileWholeNeverInPlace) {
     seen.resize(got > 0 ? static_cast<size_t>(got) : 0);
     EXPECT_EQ(seen, old);
     EXPECT_EQ(content(), settingsText({true, 1280, 960}));
+}
+
+// Two games at once: the one that ends last saves only what it changed
+// over what the other one saved meanwhile.
+struct Meanwhile {
+    const char* what;
+    std::optional<std::string> fileNow;  // as the other game left it; none when it is gone
+    WindowSettings atStart, atEnd;
+    std::optional<WindowSettings> written;  // none when the file is left as it is
+};
+
+TEST_F(SettingsFile, WhatAnotherGameSavedMeanwhileStaysUnlessChangedHere) {
+    // clang-format off
+    const Meanwhile cases[] = {
+        {"there resized, here toggled", settingsText({false, 1000, 700}),
+         {false, 800, 600}, {true, 800, 600}, WindowSettings{true, 1000, 700}},
+        {"there toggled, here resized", settingsText({true, 800, 600}),
+         {false, 800, 600}, {false, 1024, 768}, WindowSettings{true, 1024, 768}},
+        {"both resized: the last one's size", settingsText({false, 1000, 700}),
+         {false, 800, 600}, {false, 1200, 900}, WindowSettings{false, 1200, 900}},
+        {"both toggled: the last one's choice", settingsText({true, 1000, 700}),
+         {true, 800, 600}, {false, 800, 600}, WindowSettings{false, 1000, 700}},
+        {"nothing changed here", settingsText({true, 1000, 700}),
+         {false, 800, 600}, {false, 800, 600}, std::nullopt},
+        {"the file says so already", settingsText({true, 1000, 700}),
+         {false, 1000, 700}, {true, 1000, 700}, std::nullopt},
+        {"the file gone meanwhile", std::nullopt,
+         {false, 800, 600}, {true, 800, 600}, WindowSettings{true, 0, 0}},
+        {"the file damaged meanwhile", std::string("width = 1000\ncolour = red\nheight = 700\n"),
+         {false, 800, 600}, {true, 800, 600}, WindowSettings{true, 1000, 700}},
+    };
+    // clang-format on
+    for (const Meanwhile& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        if (c.fileNow) put(*c.fileNow);
+        struct stat before {};
+        bool there = ::stat(path.c_str(), &before) == 0;
+        std::string warning = "old";
+        EXPECT_TRUE(saveChangedSettings(path.string(), c.atStart, c.atEnd, warning)) << warning;
+        EXPECT_EQ(warning, "");
+        if (c.written) {
+            EXPECT_EQ(content(), settingsText(*c.written));
+            continue;
+        }
+        struct stat after {};
+        EXPECT_EQ(::stat(path.c_str(), &after) == 0, there);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(content(), c.fileNow.value_or(""));
+    }
+}
+
+TEST_F(SettingsFile, AChangeThatCannotBeSavedWarnsOnce) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "irrgarten") << "in the way";
+    std::string warning;
+    EXPECT_FALSE(saveChangedSettings(path.string(), {false, 800, 600}, {true, 800, 600}, warning));
+    EXPECT_NE(warning.find("cannot save the settings"), std::string::npos) << warning;
+    EXPECT_EQ(warning.find('\n'), std::string::npos);
 }
 
 }  // namespace

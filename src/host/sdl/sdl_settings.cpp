@@ -12,7 +12,6 @@ namespace {
 // (the tests' host).
 struct KeptSettings {
     std::string path;
-    WindowSettings saved;                       // as the file had them
     WindowSettings start;                       // the window as it settled at the start
     int windowedWidth = 0, windowedHeight = 0;  // its size outside fullscreen, lately
 };
@@ -46,9 +45,10 @@ WindowStart sdlChooseWindow(const WindowRequest* request) {
     if (!request) return chooseWindowStart({}, {}, usableArea());
     settings.path = settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     std::string warning;
-    if (!settings.path.empty()) settings.saved = loadSettings(settings.path, warning);
+    WindowSettings saved;
+    if (!settings.path.empty()) saved = loadSettings(settings.path, warning);
     warn(warning);
-    WindowStart start = chooseWindowStart(*request, settings.saved, usableArea());
+    WindowStart start = chooseWindowStart(*request, saved, usableArea());
     warn(start.note);
     return start;
 }
@@ -68,9 +68,9 @@ void sdlNoteWindowSize() {
 void sdlSaveSettings() {
     // Nothing to compare with before the window has settled.
     if (settings.path.empty() || !sdlWindow.window || settings.start.width == 0) return;
-    WindowSettings kept = settingsToSave(settings.saved, settings.start, windowNow());
-    if (kept == settings.saved) return;
+    // Another game may have saved since this one started: only what
+    // changed here goes over what the file says now.
     std::string warning;
-    saveSettings(settings.path, kept, warning);
+    saveChangedSettings(settings.path, settings.start, windowNow(), warning);
     warn(warning);
 }
