@@ -124,7 +124,7 @@ wait_size() {
 
 settings_stick() {
     window_manager_start || return 1
-    settings_games
+    settings_games && settings_two_games
     local played=$?
     window_manager_stop
     return "$played"
@@ -217,4 +217,52 @@ settings_games() {
     check "one warning that the settings cannot be saved (said: $(cat "$work/settings_blocked.err"))" \
         test "$(grep -c '^irrgarten: cannot save the settings' "$work/settings_blocked.err")" -eq 1 \
         -a "$(wc -l <"$work/settings_blocked.err")" -eq 1
+}
+
+# Two games at once, each saving at its end: the one that ends last keeps
+# what the other one saved and changed nothing of here. On a failure both
+# are stopped.
+settings_two_games() {
+    first_game=()
+    settings_both_games
+    local played=$?
+    window_stop_game
+    if [ "${#first_game[@]}" -gt 0 ]; then
+        game_pid=${first_game[0]} launcher_pid=${first_game[1]}
+        window_stop_game
+    fi
+    return "$played"
+}
+
+settings_both_games() {
+    local config=$work/settings-two
+    local file=$config/irrgarten/irrgarten.conf
+    rm -rf "$config"
+    mkdir -p "$config/irrgarten"
+    printf 'fullscreen = no\nwidth = 800\nheight = 600\n' >"$file"
+
+    start_game settings_first XDG_CONFIG_HOME="$config" || return 1
+    wait_size 800x600 || return 1
+    first_game=("$game_pid" "$launcher_pid" "$window")
+
+    # The second one is resized and ends first.
+    start_game settings_second XDG_CONFIG_HOME="$config" || return 1
+    wait_size 800x600 || return 1
+    xdotool windowsize "$window" 1000 700
+    wait_size 1000x700 || return 1
+    close_window
+    ends_with_status_0 || return 1
+    check "the second game's size saved (file: $(tr '\n' ' ' <"$file"))" \
+        test "$(grep -cx 'fullscreen = no\|width = 1000\|height = 700' "$file")" -eq 3 || return 1
+
+    # The first one only goes fullscreen: the size stays the second's.
+    game_pid=${first_game[0]} launcher_pid=${first_game[1]} window=${first_game[2]} current=settings_first
+    first_game=()
+    timeout 30 xdotool windowfocus --sync "$window" || return 1
+    keys alt+Return
+    wait_fullscreen yes || return 1
+    close_window
+    ends_with_status_0 || return 1
+    check "fullscreen saved over the other game's size (file: $(tr '\n' ' ' <"$file"))" \
+        test "$(grep -cx 'fullscreen = yes\|width = 1000\|height = 700' "$file")" -eq 3
 }
