@@ -76,8 +76,8 @@ bool saveChangedSettings(const std::string& path, const WindowSettings& atStart,
                          std::string& warning) {
     warning.clear();
     if (atEnd == atStart) return true;
-    // What is wrong with the file was said at the start; the damage is
-    // mended by this save, so it is not said twice.
+    // What is wrong with the file was said at the start, and a save
+    // writes it clean: it is not said twice.
     std::string damage;
     WindowSettings now = loadSettings(path, damage);
     WindowSettings kept = settingsToSave(now, atStart, atEnd);
