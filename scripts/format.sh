@@ -22,12 +22,7 @@ if ! command -v clang-format >/dev/null 2>&1; then
     exit 1
 fi
 
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    files=$(git ls-files)
-else
-    files=$(find . -path ./.git -prune -o -path './build*' -prune -o -path ./node_modules -prune -o \
-        -type f -print | sed 's|^\./||')
-fi
+files=$(scripts/project_files.sh)
 sources=$(printf '%s\n' "$files" | grep -E '\.(c|cc|cpp|h|hpp)$' | grep -v '^tests/fuzz/corpus/' || true)
 [ -n "$sources" ] || exit 0
 if ! $check; then

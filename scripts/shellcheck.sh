@@ -11,14 +11,7 @@ if ! command -v shellcheck >/dev/null 2>&1; then
     echo "irrgarten shellcheck: shellcheck is missing (Debian package shellcheck)" >&2
     exit 1
 fi
-# The files git tracks, or outside a git checkout all of the tree but the
-# build folders and the npm packages.
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    files=$(git ls-files)
-else
-    files=$(find . -path ./.git -prune -o -path './build*' -prune -o -path ./node_modules -prune -o \
-        -type f -print | sed 's|^\./||')
-fi
+files=$(scripts/project_files.sh)
 scripts=$(printf '%s\n' "$files" | while read -r file; do
     case "$file" in
     tests/fuzz/corpus/*) ;;
