@@ -15,6 +15,8 @@
 #   scripts/setup.sh package  what building the Debian package needs, on top
 #                           of play; scripts/package.sh builds it in its own
 #                           folder
+#   scripts/setup.sh windows  what the Windows build needs, on top of play;
+#                           scripts/windows.sh builds it in its own folder
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -22,6 +24,9 @@ mode=${1:-play}
 packages="cmake g++ make pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-pc libpng-dev"
 # The browser version: emscripten brings its own clang, binaryen and Node.
 web_packages="emscripten"
+# The Windows build: Debian's mingw-w64 cross compiler (the posix flavour,
+# with std::thread), and dpkg-source to unpack the libraries' sources.
+windows_packages="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev"
 case "$mode" in
 play) ;;
 web) packages="$packages $web_packages" ;;
@@ -46,14 +51,17 @@ test)
     # The package's checks: Debian's own tools, and a fresh Debian to
     # install it into.
     packages="$packages lintian desktop-file-utils appstream debootstrap debian-archive-keyring"
+    # The Windows build, and Wine to run it.
+    packages="$packages $windows_packages wine64 wine unzip"
     ;;
+windows) packages="$packages $windows_packages" ;;
 package)
     # dpkg-shlibdeps (dpkg-dev) works out the package's dependencies from
     # the programs, which CPack recognises with file.
     packages="$packages dpkg-dev file"
     ;;
 *)
-    echo "usage: scripts/setup.sh play|web|test|package" >&2
+    echo "usage: scripts/setup.sh play|web|test|package|windows" >&2
     exit 2
     ;;
 esac
@@ -81,8 +89,9 @@ if [ -n "$missing" ]; then
     $run apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 $missing
 fi
 
-# The package is built by scripts/package.sh, in its own folder.
-[ "$mode" = package ] && exit 0
+# The package and the Windows build are built by their own scripts, in
+# their own folders.
+[ "$mode" = package ] || [ "$mode" = windows ] && exit 0
 jobs=$(nproc 2>/dev/null || echo 2)
 # The tests' builds stay free of warnings; a player's compiler, perhaps a
 # newer one that warns of more, must still build the game.

@@ -1,18 +1,12 @@
 // The settings file: read leniently, written whole.
 #include "options/settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "options/command_options.h"
+#include "options/settings_disk.h"
 
 namespace {
 
@@ -89,62 +83,6 @@ std::string readEntry(std::string_view line, WindowSettings& settings, unsigned&
     return {};
 }
 
-// --- the file's bytes ---
-
-// Up to limit bytes of the regular file at path. A missing file is false
-// with no reason: it is no problem, only the start of a first run.
-bool readAtMost(const std::string& path, size_t limit, std::string& text, std::string& reason) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) reason = std::strerror(errno);
-        return false;
-    }
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        reason = "not a file";
-        return false;
-    }
-    text.assign(limit, '\0');
-    size_t got = 0;
-    while (got < text.size()) {
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    text.resize(got);
-    return true;
-}
-
-// Writes text into the new file fd, on the disk before it is closed; 0,
-// or the reason it failed.
-int writeDurably(int fd, const std::string& text) {
-    int reason = 0;
-    size_t done = 0;
-    if (::fchmod(fd, 0644) != 0) reason = errno;
-    while (reason == 0 && done < text.size()) {
-        ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0)
-            reason = wrote < 0 ? errno : EIO;
-        else
-            done += static_cast<size_t>(wrote);
-    }
-    if (reason == 0 && ::fsync(fd) != 0) reason = errno;
-    if (::close(fd) != 0 && reason == 0) reason = errno;
-    return reason;
-}
-
-// The rename itself lasts only once the folder's entry is on the disk too.
-void syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 // --- the text ---
@@ -195,6 +133,13 @@ std::string settingsPath(const char* xdgConfigHome, const char* home) {
     return base + "/irrgarten/irrgarten.conf";
 }
 
+std::string windowsSettingsPath(const char* appData) {
+    if (!appData || appData[0] == '\0') return {};
+    std::string base = appData;
+    if (base.back() != '\\' && base.back() != '/') base += '\\';
+    return base + "Irrgarten\\irrgarten.conf";
+}
+
 // --- the file ---
 
 WindowSettings loadSettings(const std::string& path, std::string& warning) {
@@ -219,23 +164,5 @@ WindowSettings loadSettings(const std::string& path, std::string& warning) {
 
 bool saveSettings(const std::string& path, const WindowSettings& settings, std::string& warning) {
     warning.clear();
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    std::string temporary = path + ".XXXXXX";
-    int fd = error ? -1 : ::mkstemp(temporary.data());
-    if (fd < 0) {
-        warning = "cannot save the settings in " + folder + " (" +
-                  (error ? error.message() : std::string(std::strerror(errno))) + ")";
-        return false;
-    }
-    int reason = writeDurably(fd, settingsText(settings));
-    if (reason == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) reason = errno;
-    if (reason == 0) {
-        syncFolder(folder);
-        return true;
-    }
-    warning = "cannot save the settings to " + path + " (" + std::strerror(reason) + ")";
-    ::unlink(temporary.c_str());
-    return false;
+    return replaceFile(path, settingsText(settings), warning);
 }

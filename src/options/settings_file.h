@@ -33,6 +33,9 @@ std::string settingsText(const WindowSettings& settings);
 // $HOME/.config/irrgarten/irrgarten.conf; empty when neither is set.
 // The variables are passed in, so that tests choose them.
 std::string settingsPath(const char* xdgConfigHome, const char* home);
+// The same on Windows: %APPDATA%\Irrgarten\irrgarten.conf, empty when
+// APPDATA (passed in as UTF-8) is not set.
+std::string windowsSettingsPath(const char* appData);
 
 // Called at the start: reads the file at path. A missing file is no
 // problem; an unreadable or damaged one fills warning with one line and

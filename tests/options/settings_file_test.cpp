@@ -129,6 +129,16 @@ TEST(SettingsPath, ConfigHomeElseHomeElseNone) {
     EXPECT_EQ(settingsPath("cfg", ""), "");
 }
 
+TEST(SettingsPath, WindowsAppDataElseNone) {
+    EXPECT_EQ(windowsSettingsPath("C:\\Users\\p\\AppData\\Roaming"),
+              "C:\\Users\\p\\AppData\\Roaming\\Irrgarten\\irrgarten.conf");
+    // A folder given with its separator gets no second one.
+    EXPECT_EQ(windowsSettingsPath("D:\\"), "D:\\Irrgarten\\irrgarten.conf");
+    EXPECT_EQ(windowsSettingsPath("D:/roam/"), "D:/roam/Irrgarten\\irrgarten.conf");
+    EXPECT_EQ(windowsSettingsPath(""), "");
+    EXPECT_EQ(windowsSettingsPath(nullptr), "");
+}
+
 // --- the file ---
 
 class SettingsFile : public ::testing::Test {

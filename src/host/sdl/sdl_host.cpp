@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <thread>
 
@@ -111,17 +110,6 @@ void hostPresent() {
     if (machine.console.kind == ScreenKind::Graphics) sdlPaceFrame();
     sdlPresentNow();
     sdlNotePictureShown();
-}
-
-int hostTimeOfDayCentiseconds() {
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local;
-    localtime_r(&now.tv_sec, &local);
-    int seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-    // A leap second counts as the last second of its minute.
-    if (seconds > 86399) seconds = 86399;
-    return seconds * 100 + static_cast<int>(now.tv_nsec / 10000000);
 }
 
 void hostExit(int status) {

@@ -3,7 +3,6 @@
 #include "host/sdl/sdl_window.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -43,7 +42,7 @@ WindowSettings windowNow() {
 
 WindowStart sdlChooseWindow(const WindowRequest* request) {
     if (!request) return chooseWindowStart({}, {}, usableArea());
-    settings.path = settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    settings.path = sdlSettingsPath();
     std::string warning;
     WindowSettings saved;
     if (!settings.path.empty()) saved = loadSettings(settings.path, warning);

@@ -60,3 +60,9 @@ void sdlNoteWindowSize();
 // Called by hostExit, however the game ends: saves the settings when the
 // player changed one; an unwritable folder gives one warning.
 void sdlSaveSettings();
+
+// --- sdl_system_unix.cpp, sdl_system_windows.cpp ---
+
+// Called by sdlChooseWindow: where this system keeps the player's
+// settings file (UTF-8); empty when it cannot say.
+std::string sdlSettingsPath();

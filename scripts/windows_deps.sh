@@ -1,0 +1,99 @@
+#!/bin/sh
+# The libraries the Windows build links, built for Windows from Debian's
+# own source packages (the very versions the Linux build uses) into
+# PREFIX, each once: SDL2 for the window, zlib and libpng for
+# irrgarten-shot's pictures, which come out byte for byte as on Linux only
+# from the same libpng and zlib. Called by scripts/windows.sh.
+#   scripts/windows_deps.sh WORK_DIR PREFIX
+# The sources are fetched with apt-get source under a private apt state in
+# WORK_DIR, signatures checked against Debian's keyring as for any
+# package; the system's apt configuration is left as it is.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$1" "$2"
+work=$(cd "$1" && pwd)
+prefix=$(cd "$2" && pwd)
+toolchain=$here/packaging/windows/mingw-w64.cmake
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+# The Linux build's version of a source package: that of its -dev package.
+version() {
+    case $1 in
+    libsdl2) dpkg-query -W -f='${Version}' libsdl2-dev ;;
+    zlib) dpkg-query -W -f='${Version}' zlib1g-dev ;;
+    libpng1.6) dpkg-query -W -f='${Version}' libpng-dev ;;
+    esac
+}
+# A library counts as built when its note names the version wanted.
+built() { [ -f "$prefix/built-$1" ] && [ "$(cat "$prefix/built-$1")" = "$(version "$1")" ]; }
+
+missing=""
+for name in libsdl2 zlib libpng1.6; do
+    built "$name" || missing="$missing $name"
+done
+[ -n "$missing" ] || exit 0
+
+cd "$work"
+uris=$(awk '/^URIs:/{print $2}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
+[ -n "$uris" ] || uris="http://deb.debian.org/debian http://deb.debian.org/debian-security"
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+for uri in $uris; do
+    case $uri in
+    *security*) echo "deb-src [signed-by=$keyring] $uri bookworm-security main" ;;
+    *)
+        echo "deb-src [signed-by=$keyring] $uri bookworm main"
+        echo "deb-src [signed-by=$keyring] $uri bookworm-updates main"
+        ;;
+    esac
+done >src.list
+mkdir -p lists/partial cache/archives/partial
+set -- -o Dir::Etc::SourceList="$work/src.list" -o Dir::Etc::SourceParts=/nonexistent \
+    -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache"
+apt-get "$@" -q update >&2
+rm -rf sources && mkdir sources
+# shellcheck disable=SC2086
+(cd sources && apt-get "$@" -q source $missing >&2)
+
+# configure NAME SOURCE_DIR CMAKE_ARGS...: a fresh build folder for one.
+configure() {
+    folder=$work/build-$1 from=$2
+    shift 2
+    rm -rf "$folder"
+    cmake -S "$from" -B "$folder" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >&2
+}
+# notice NAME FILE: the library's licence, which travels with the programs.
+notice() { mkdir -p "$prefix/licences" && cp "$2" "$prefix/licences/$1.txt"; }
+source_of() { find "$work/sources" -maxdepth 1 -type d -name "$1-*" | head -n 1; }
+
+for name in $missing; do
+    case $name in
+    libsdl2)
+        configure sdl2 "$(source_of libsdl2)" -DSDL_TEST=OFF -DSDL_SHARED=ON -DSDL_STATIC=OFF
+        cmake --build "$work/build-sdl2" -j "$jobs" >&2
+        cmake --install "$work/build-sdl2" >&2
+        notice SDL2 "$(source_of libsdl2)/LICENSE.txt"
+        ;;
+    zlib)
+        # Linked statically, so that irrgarten-shot.exe needs no DLL of its
+        # own. Debian's source leaves out the DLL's resource file, so only
+        # the static library is built, and installed by hand.
+        configure zlib "$(source_of zlib)"
+        cmake --build "$work/build-zlib" -j "$jobs" --target zlibstatic >&2
+        mkdir -p "$prefix/include" "$prefix/lib"
+        cp "$(source_of zlib)/zlib.h" "$work/build-zlib/zconf.h" "$prefix/include/"
+        cp "$work/build-zlib/libzlibstatic.a" "$prefix/lib/libz.a"
+        notice zlib "$(source_of zlib)/debian/copyright"
+        ;;
+    libpng1.6)
+        built zlib || { echo "windows_deps.sh: libpng needs zlib built first" >&2; exit 1; }
+        configure libpng "$(source_of libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+            -DPNG_EXECUTABLES=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+            -DZLIB_INCLUDE_DIR="$prefix/include"
+        cmake --build "$work/build-libpng" -j "$jobs" >&2
+        cmake --install "$work/build-libpng" >&2
+        notice libpng "$(source_of libpng1.6)/LICENSE"
+        ;;
+    esac
+    version "$name" >"$prefix/built-$name"
+done

@@ -1,0 +1,265 @@
+#!/bin/bash
+# shellcheck source-path=SCRIPTDIR
+# The Windows programs of the zip, run under Wine in a private X server,
+# played with real key presses as the Linux window tests play the Linux
+# game: every picture the Wine window shows is compared with what the
+# Linux irrgarten-shot records for the same frozen clock and keys, and
+# irrgarten-shot.exe writes the Linux one's files byte for byte.
+#   tests/windows/run.sh ZIP LINUX_BUILD_DIR [CASE ...]
+# The clock is frozen as for the Linux game: libfaketime in the Wine
+# processes, whose Windows clock is the Linux one.
+set -u
+# shellcheck source=../window/lib.sh
+. "$(dirname "$0")/../window/lib.sh"
+# shellcheck source=../window/settings_cases.sh
+. "$(dirname "$0")/../window/settings_cases.sh"
+
+zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+window_work_name=windows-tests
+failures=0
+failed_cases=""
+
+check() {  # check CONDITION-TEXT COMMAND...: one assertion of a case
+    local what=$1
+    shift
+    "$@" && return 0
+    say "$current: FAILED: $what"
+    return 1
+}
+
+run_case() {  # run_case FUNCTION
+    local started=$SECONDS
+    current=$1
+    if "$1"; then
+        say "$1: passed ($((SECONDS - started)) s)"
+    else
+        failures=$((failures + 1))
+        failed_cases="$failed_cases $1"
+        window_stop_game
+    fi
+}
+
+# --- Wine ---
+
+wine_setup() {
+    wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+    wineserver=$(command -v wineserver64 || command -v wineserver || echo /usr/lib/wine/wineserver64)
+    if [ ! -x "$wine" ]; then
+        say "wine64 is missing (Debian packages wine64 and wine)"
+        return 1
+    fi
+    # A prefix of the tests' own beside the build, kept between runs: the
+    # first start makes it, which takes a while.
+    export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d"
+    mkdir -p "$work/zip"
+    (cd "$work/zip" && unzip -q "$zip") || return 1
+    exe_dir=$(dirname "$(find "$work/zip" -name irrgarten.exe | head -n 1)")
+    check "the zip holds both programs and SDL2.dll" \
+        test -f "$exe_dir/irrgarten.exe" -a -f "$exe_dir/irrgarten-shot.exe" -a -f "$exe_dir/SDL2.dll" || return 1
+    game=$wine
+    game_args=("$exe_dir/irrgarten.exe")
+    appdata=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming
+    settings_file=$appdata/Irrgarten/irrgarten.conf
+    # One server for all the games, up before the first one and its clock.
+    "$wineserver" -p 30
+}
+
+wine_cleanup() {
+    [ -n "${wineserver:-}" ] && "$wineserver" -k 2>/dev/null
+    window_cleanup
+}
+
+# A fresh start for each game: no settings another one left.
+fresh_game() {
+    rm -rf "$appdata/Irrgarten"
+    start_game "$@"
+}
+
+# windows_path FILE: the Windows name of a Linux file, as Wine sees it.
+windows_path() { echo "Z:${1//\//\\}"; }
+
+# --- the references ---
+
+dialogue_answers="0,abc,3,40000"
+dialogue_keys="2 5 enter 2 enter 1 . 5 enter 0 , 5 enter . 5 enter J T enter t"
+
+make_references() {
+    current=references
+    record dialogue "$dialogue_answers" "$dialogue_keys" || return 1
+    dialogue_picture=$(recorded_text_screen dialogue 'Breite n')
+    local text=${dialogue_picture%.png}.txt row length
+    # The blinking line-input cursor's cell is left out, as in the Linux tests.
+    row=$(awk 'NF { last = NR } END { print last }' "$text")
+    length=$(awk -v r="$row" 'NR == r { print length($0) }' "$text")
+    dialogue_cursor="$((length * 9)),$(((row - 1) * 16)),$((length * 9 + 8)),$((row * 16 - 1))"
+    record maze "$maze_answers" "space" || return 1
+    map_picture=$(recorded_text_screen maze '^┌')
+    first_frame=$(recorded_frame maze)
+    check "the recorder shows a map and a first frame" test -n "$map_picture" -a -n "$first_frame" || return 1
+    route=$("$window_tool" route "${map_picture%.png}.txt") || return 1
+    record walk "$maze_answers" "space $route" || return 1
+    check "the recorded walk ($route) reaches the exit" grep -q 'the game ended$' "$work/walk.log"
+}
+
+# --- the cases ---
+
+# irrgarten-shot.exe writes the very files of the Linux one: the dialogue,
+# the walk to the exit, and the committed joystick demo played back.
+shot_files() {
+    local name
+    for name in dialogue walk; do
+        local given=$maze_answers typed="space $route"
+        [ "$name" = dialogue ] && given=$dialogue_answers typed=$dialogue_keys
+        "$wine" "$exe_dir/irrgarten-shot.exe" --clock "$frozen_clock" --answers "$given" --keys "$typed" \
+            --out "$(windows_path "$work/$name-exe")" >"$work/$name-exe.log" 2>&1 </dev/null ||
+            { say "$current: irrgarten-shot.exe failed: $(cat "$work/$name-exe.log")"; return 1; }
+        check "irrgarten-shot.exe's $name files equal the Linux ones" diff -r "$work/$name" "$work/$name-exe" || return 1
+    done
+    local demo=$window_root/tests/demo/demos/joystick.demo
+    "$shot" --demo "$demo" --out "$work/demo" >"$work/demo.log" 2>&1 || return 1
+    "$wine" "$exe_dir/irrgarten-shot.exe" --demo "$(windows_path "$demo")" --out "$(windows_path "$work/demo-exe")" \
+        >"$work/demo-exe.log" 2>&1 </dev/null || { say "$current: $(cat "$work/demo-exe.log")"; return 1; }
+    check "the joystick demo's files under Wine equal the Linux ones" diff -r "$work/demo" "$work/demo-exe" &&
+        say "$current: $(find "$work/demo" -type f | wc -l) files of the demo alike"
+}
+
+answer_dialogue() {  # the dialogue with wrong answers, all but the last Enter
+    local answer
+    for answer in 0 abc 3 40000 25 2 1.5 0,5 .5 JT; do line "$answer"; done
+    xdotool type -- t
+}
+
+ends_with_status_0() {
+    wait_game_end || return 1
+    check "status 0 (was $game_status)" test "$game_status" -eq 0
+}
+
+# The whole game: the dialogue with wrong answers, the map, the first
+# frame, the walk to the exit, the congratulation echoed.
+whole_game() {
+    fresh_game whole_game || return 1
+    say "$current: first prompt on view $startup_ms ms after the start"
+    answer_dialogue
+    wait_picture dialogue "$dialogue_picture" "$dialogue_cursor" || return 1
+    keys Return
+    wait_picture map "$map_picture" || return 1
+    keys space
+    wait_picture first_frame "$first_frame" || return 1
+    # shellcheck disable=SC2046
+    keys $(shot_keys_to_x "$route")
+    ends_with_status_0 &&
+        check "the congratulation on standard output" \
+            grep -q 'Gratuliere! :-) Sie haben den Ausgang gefunden' "$work/whole_game.out"
+}
+
+to_the_walk() {  # quick answers, the map, the first frame
+    answer_lines "$maze_answers" || return 1
+    wait_picture "$current-map" "$map_picture" || return 1
+    keys space
+    wait_picture "$current-frame" "$first_frame"
+}
+
+escape_in_the_maze() {
+    fresh_game escape_in_the_maze || return 1
+    to_the_walk || return 1
+    keys Up Up Left Escape
+    ends_with_status_0 &&
+        check "no congratulation" bash -c "! grep -q Gratuliere '$work/escape_in_the_maze.out'"
+}
+
+close_in_the_walk() {
+    fresh_game close_in_the_walk || return 1
+    to_the_walk || return 1
+    keys Up
+    close_window
+    ends_with_status_0
+}
+
+# Alt+Enter makes the window fullscreen, the picture still the recorder's;
+# the next start finds it so in %APPDATA%, and Alt+Enter there is
+# remembered too.
+fullscreen_remembered() {
+    window_manager_start || return 1
+    fullscreen_games
+    local played=$?
+    window_manager_stop
+    return "$played"
+}
+
+fullscreen_games() {
+    fresh_game fullscreen_first || return 1
+    wait_fullscreen no || return 1
+    keys alt+Return
+    wait_fullscreen yes || return 1
+    answer_lines "$maze_answers" || return 1
+    wait_picture fullscreen-map "$map_picture" || return 1
+    close_window
+    ends_with_status_0 || return 1
+    check "%APPDATA%\\Irrgarten\\irrgarten.conf remembers fullscreen" grep -qx 'fullscreen = yes' "$settings_file" ||
+        return 1
+    check "no temporary file left beside it" test "$(find "$appdata/Irrgarten" -type f | wc -l)" -eq 1 || return 1
+    start_game fullscreen_second || return 1
+    wait_fullscreen yes || return 1
+    keys alt+Return
+    wait_fullscreen no || return 1
+    keys Escape
+    ends_with_status_0 || return 1
+    check "the file remembers the window" grep -qx 'fullscreen = no' "$settings_file"
+}
+
+# A demo recorded on Linux plays in the Wine window at its pace: every
+# capture from the map on is one of the recorder's own pictures, in order,
+# and the playback ends as the recorded game did.
+linux_demo() {
+    "$shot" --clock "$frozen_clock" --answers "$maze_answers" --keys "space $route" \
+        --record "$work/linux.demo" --out "$work/linux" >"$work/linux.log" 2>&1 || return 1
+    # Spread out, 0.4 s a key and 2 s at the map, to be watched.
+    awk 'BEGIN { t = 0 }
+         NR == 1 { print; next }
+         $1 == "k" && $3 != "-" { t += map ? 2000 : 400; map = 0 }
+         $1 == "c" { map = 1 }
+         { $2 = t; print }' "$work/linux.demo" >"$work/linux-paced.demo"
+    local saved=("${game_args[@]}")
+    game_args+=(--play "$(windows_path "$work/linux-paced.demo")")
+    fresh_game linux_demo
+    local started=$?
+    game_args=("${saved[@]}")
+    [ "$started" -eq 0 ] || return 1
+    wait_picture ld-map "$map_picture" || return 1
+    local area from=1 found last=0 distinct=0
+    area=$("$window_tool" area "$work/ld-map.png" "$map_picture") || return 1
+    while kill -0 "$game_pid" 2>/dev/null; do
+        capture ld-now 2>/dev/null || break
+        kill -0 "$game_pid" 2>/dev/null || break
+        "$window_tool" colour-share "$work/ld-now.png" 000000 99.9 >/dev/null && continue
+        found=$("$window_tool" find "$work/ld-now.png" "$work/linux" "$from" "$area") || {
+            cp "$work/ld-now.png" "$work/ld-mismatch.png"
+            say "$current: FAILED: the window shows none of the recorder's pictures from $from on"
+            return 1
+        }
+        [ "$found" -ne "$last" ] && distinct=$((distinct + 1))
+        from=$found
+        last=$found
+    done
+    ends_with_status_0 || return 1
+    say "$current: $distinct different pictures of the recorder's, in order, the last its number $last"
+    check "at least 4 different pictures seen" test "$distinct" -ge 4
+}
+
+# --- main ---
+
+window_setup "${2:-build}" || exit 1
+trap wine_cleanup EXIT
+wine_setup || exit 1
+say "X server on $DISPLAY, Wine prefix $WINEPREFIX, work in $work"
+make_references || { say "cannot make the reference pictures"; exit 1; }
+shift 2
+cases=${*:-shot_files whole_game escape_in_the_maze close_in_the_walk fullscreen_remembered linux_demo}
+for case in $cases; do
+    run_case "$case"
+done
+if [ "$failures" -gt 0 ]; then
+    say "$failures failed:$failed_cases (captures and output in $work)"
+    exit 1
+fi
+say "all passed"
