@@ -60,6 +60,12 @@ wine_setup() {
     game_args=("$exe_dir/irrgarten.exe")
     appdata=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming
     settings_file=$appdata/Irrgarten/irrgarten.conf
+    if [ ! -d "$WINEPREFIX/drive_c" ]; then
+        say "making the Wine prefix $WINEPREFIX"
+        # It says it lacks the 32-bit half, which the 64-bit programs never need.
+        "$wine" wineboot --init >"$work/wineboot.log" 2>&1
+        [ -d "$WINEPREFIX/drive_c" ] || { cat "$work/wineboot.log"; return 1; }
+    fi
     # One server for all the games, up before the first one and its clock.
     "$wineserver" -p 30
 }
@@ -83,16 +89,24 @@ windows_path() { echo "Z:${1//\//\\}"; }
 dialogue_answers="0,abc,3,40000"
 dialogue_keys="2 5 enter 2 enter 1 . 5 enter 0 , 5 enter . 5 enter J T enter t"
 
+# cursor_cell TEXT: the cell of the blinking line-input cursor behind the
+# last line of a recorded text screen, which the recorder draws without
+# it, as X0,Y0,X1,Y1 for the comparisons to leave out.
+cursor_cell() {
+    local row length
+    row=$(awk 'NF { last = NR } END { print last }' "$1")
+    length=$(awk -v r="$row" 'NR == r { print length($0) }' "$1")
+    echo "$((length * 9)),$(((row - 1) * 16)),$((length * 9 + 8)),$((row * 16 - 1))"
+}
+
 make_references() {
     current=references
     record dialogue "$dialogue_answers" "$dialogue_keys" || return 1
     dialogue_picture=$(recorded_text_screen dialogue 'Breite n')
-    local text=${dialogue_picture%.png}.txt row length
-    # The blinking line-input cursor's cell is left out, as in the Linux tests.
-    row=$(awk 'NF { last = NR } END { print last }' "$text")
-    length=$(awk -v r="$row" 'NR == r { print length($0) }' "$text")
-    dialogue_cursor="$((length * 9)),$(((row - 1) * 16)),$((length * 9 + 8)),$((row * 16 - 1))"
+    dialogue_cursor=$(cursor_cell "${dialogue_picture%.png}.txt")
     record maze "$maze_answers" "space" || return 1
+    prompt_picture=$work/maze/001.png
+    prompt_cursor=$(cursor_cell "$work/maze/001.txt")
     map_picture=$(recorded_text_screen maze '^┌')
     first_frame=$(recorded_frame maze)
     check "the recorder shows a map and a first frame" test -n "$map_picture" -a -n "$first_frame" || return 1
@@ -191,6 +205,10 @@ fullscreen_games() {
     wait_fullscreen no || return 1
     keys alt+Return
     wait_fullscreen yes || return 1
+    # The first prompt anew at the new size; Wine gives the window the
+    # focus again once it is fullscreen.
+    wait_picture fullscreen-prompt "$prompt_picture" "$prompt_cursor" || return 1
+    timeout 30 xdotool windowfocus --sync "$window" || return 1
     answer_lines "$maze_answers" || return 1
     wait_picture fullscreen-map "$map_picture" || return 1
     close_window
@@ -202,7 +220,7 @@ fullscreen_games() {
     wait_fullscreen yes || return 1
     keys alt+Return
     wait_fullscreen no || return 1
-    keys Escape
+    close_window
     ends_with_status_0 || return 1
     check "the file remembers the window" grep -qx 'fullscreen = no' "$settings_file"
 }
