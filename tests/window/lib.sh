@@ -158,8 +158,11 @@ start_game() {
         return 1
     fi
     startup_ms=$lit
-    listed=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid")
+    listed=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null)
     window=$(echo "$listed" | head -n 1)
+    # Wine makes and drops windows of its own at the start, and xdotool
+    # gives up on one gone while it looks: the one that lit the prompt serves.
+    [ -z "$window" ] && [ $((lit_window)) -ne 0 ] && window=$((lit_window)) listed=$window
     for candidate in $listed; do  # the one that shows the prompt, if several
         [ "$candidate" -eq $((lit_window)) ] && window=$candidate
     done

@@ -264,6 +264,43 @@ linux_demo() {
     check "at least 4 different pictures seen" test "$distinct" -ge 4
 }
 
+# The start to the first prompt, the Linux game's beside the Wine one's in
+# the same X server, one after the other, each closed at its prompt.
+startup() {
+    local saved_game=$game saved_args=("${game_args[@]}") linux_ms
+    game=$build/irrgarten game_args=()
+    start_game startup_linux
+    local started=$?
+    game=$saved_game game_args=("${saved_args[@]}")
+    [ "$started" -eq 0 ] || return 1
+    linux_ms=$startup_ms
+    close_window
+    ends_with_status_0 || return 1
+    fresh_game startup_wine || return 1
+    close_window
+    ends_with_status_0 || return 1
+    say "$current: first prompt after $startup_ms ms under Wine, $linux_ms ms on Linux"
+}
+
+# --timedemo of the committed joystick demo in the Wine window, beside the
+# Linux window's: both play it to its end and say their figures.
+timedemo() {
+    local demo=$window_root/tests/demo/demos/joystick.demo where status
+    for where in linux wine; do
+        if [ "$where" = linux ]; then
+            timeout 120 "$build/irrgarten" --timedemo "$demo" >"$work/timedemo-$where.out" 2>&1 </dev/null
+        else
+            timeout 120 "$wine" "$exe_dir/irrgarten.exe" --timedemo "$(windows_path "$demo")" \
+                >"$work/timedemo-$where.out" 2>&1 </dev/null
+        fi
+        status=$?
+        check "$where: status 0 (was $status: $(tail -n 1 "$work/timedemo-$where.out"))" test "$status" -eq 0 ||
+            return 1
+        check "$where: figures said" grep -q 'frames per second' "$work/timedemo-$where.out" || return 1
+        say "$current: $where: $(grep 'frames per second' "$work/timedemo-$where.out")"
+    done
+}
+
 # --- main ---
 
 window_setup "${2:-build}" || exit 1
@@ -272,7 +309,7 @@ wine_setup || exit 1
 say "X server on $DISPLAY, Wine prefix $WINEPREFIX, work in $work"
 make_references || { say "cannot make the reference pictures"; exit 1; }
 shift 2
-cases=${*:-shot_files whole_game escape_in_the_maze close_in_the_walk fullscreen_remembered linux_demo}
+cases=${*:-shot_files whole_game escape_in_the_maze close_in_the_walk fullscreen_remembered linux_demo startup timedemo}
 for case in $cases; do
     run_case "$case"
 done

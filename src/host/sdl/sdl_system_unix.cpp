@@ -20,3 +20,6 @@ int hostTimeOfDayCentiseconds() {
 }
 
 std::string sdlSettingsPath() { return settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }
+
+// OpenGL is SDL's first choice on Unix already.
+void sdlPrepareRenderer() {}

@@ -1,5 +1,6 @@
 // What the window host asks of Windows itself: the time of day, and where
 // the player's settings live.
+#include <SDL.h>
 #include <windows.h>
 
 #include <string>
@@ -24,3 +25,9 @@ std::string sdlSettingsPath() {
     WideCharToMultiByte(CP_UTF8, 0, appData, -1, text.data(), size, nullptr, nullptr);
     return windowsSettingsPath(text.c_str());
 }
+
+// SDL would take Direct3D first, whose name says nothing of the device
+// behind it; through OpenGL the host sees a rasterizer that runs on the
+// processor (Windows' own without a graphics driver, Mesa's under Wine)
+// and draws the picture itself instead, which is far quicker there.
+void sdlPrepareRenderer() { SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl"); }

@@ -36,12 +36,13 @@ std::string openGlRenderer(const SDL_RendererInfo& info) {
 }
 
 // Mesa's rasterizers run on the processor: llvmpipe, softpipe and swrast
-// draw more slowly than our own scaling does.
+// draw more slowly than our own scaling does, as does Windows' own OpenGL
+// without a graphics driver, "GDI Generic".
 bool softwareRasterizer(const SDL_RendererInfo& info) {
     if (!(info.flags & SDL_RENDERER_ACCELERATED) || std::strcmp(info.name, "software") == 0) return true;
     std::string name = openGlRenderer(info);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* software : {"llvmpipe", "softpipe", "swrast"})
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "gdi generic"})
         if (name.find(software) != std::string::npos) return true;
     return false;
 }

@@ -53,6 +53,7 @@ bool sdlOpenWindow(const WindowStart& start, std::string& message) {
     DrawingWay way = askedWay();
     bool tryRenderer = way == DrawingWay::GraphicsProcessor || (way == DrawingWay::Choose && graphicsHardwarePresent());
     sdlPrepareCompositing();
+    sdlPrepareRenderer();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     // Fullscreen from the start; SDL keeps the size for leaving it.
     if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

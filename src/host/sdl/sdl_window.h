@@ -66,3 +66,7 @@ void sdlSaveSettings();
 // Called by sdlChooseWindow: where this system keeps the player's
 // settings file (UTF-8); empty when it cannot say.
 std::string sdlSettingsPath();
+// Called by sdlOpenWindow before the window is made: which of SDL's
+// renderers the graphics processor's path asks for, where the system has
+// more than OpenGL.
+void sdlPrepareRenderer();
