@@ -18,8 +18,7 @@ enum class EndCause : char {
 
 // Ends the game reaches by itself, from its inputs alone.
 constexpr bool endComesFromGame(EndCause cause) {
-    return cause == EndCause::Exit || cause == EndCause::Escape || cause == EndCause::Break ||
-           cause == EndCause::Error;
+    return cause == EndCause::Exit || cause == EndCause::Escape || cause == EndCause::Break || cause == EndCause::Error;
 }
 
 // Called just before hostExit (or before returning from the game) by the
