@@ -2,7 +2,8 @@
 // the game ends, with the recorded status or with a message and status 1,
 // and never waits for a player. A playback that goes wrong says so in
 // exactly one message naming a line of the file, and one that goes right
-// says nothing and has read the whole file. The inputs the game took are
+// says nothing, has read the whole file, and ended as its end line says,
+// with its status and, from format 2 on, its cause. The inputs the game took are
 // those the file stands for, repeat lines spread out, in order: all of
 // them when the playback went right. Those inputs recorded again into a
 // second demo and played from it come back the same, so that the
@@ -38,6 +39,8 @@ struct FileMeaning {
     bool tooMany = false;
     bool ended = false;  // an end line was read
     int endStatus = 0;
+    bool causeSaid = false;
+    EndCause cause = EndCause::Host;
     long faultLine = 0;  // the line refused, or 0
 };
 
@@ -63,6 +66,8 @@ FileMeaning meaningOf(const std::string& text) {
         if (line.kind == DemoLine::Kind::End) {
             meaning.ended = true;
             meaning.endStatus = line.status;
+            meaning.causeSaid = line.causeSaid;
+            meaning.cause = line.cause;
         }
     }
     if (read == DemoRead::Fault) meaning.faultLine = reader.lineNumber;
@@ -225,6 +230,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (meaning.ended && result.status != meaning.endStatus)
             fuzz::fail("a playback that went right ended with status " + std::to_string(result.status) +
                        ", the file with " + std::to_string(meaning.endStatus));
+        if (meaning.causeSaid && machine.endCause != meaning.cause)
+            fuzz::fail(std::string("a playback that went right ended ") + describeEnd(machine.endCause) +
+                       ", the file " + describeEnd(meaning.cause));
     }
     checkTaken(meaning, !demo.failed);
     checkRecordedAgain();
