@@ -3,10 +3,10 @@
 // and never waits for a player. A playback that goes wrong says so in
 // exactly one message naming a line of the file, and one that goes right
 // says nothing, has read the whole file, and ended as its end line says,
-// with its status and, from format 2 on, its cause. The inputs the game took are
-// those the file stands for, repeat lines spread out, in order: all of
-// them when the playback went right. Those inputs recorded again into a
-// second demo and played from it come back the same, so that the
+// with its status and, from format 2 on, its cause. The inputs the game
+// took are those the file stands for, repeat lines spread out, in order:
+// all of them when the playback went right. Those inputs recorded again
+// into a second demo and played from it come back the same, so that the
 // recorder's repeat lines stand for what the player makes of them.
 #include <cstdint>
 #include <cstdio>
