@@ -254,7 +254,7 @@ test('the hints name the keys and the tap, in German with English beside them, o
     await page.goto(session.url);
     await untilWaiting(page);
     const hints = await page.$eval('#hints', (element) => element.textContent.replace(/\s+/g, ' '));
-    for (const words of ['Esc', 'Bild↑', 'Strg', 'Ins Bild tippen oder klicken', 'tap or click the picture'])
+    for (const words of ['Esc', 'Bild↑↓', 'Strg+←→', 'Ins Bild tippen oder klicken', 'tap or click the picture'])
       assert.ok(hints.includes(words), `${words} in "${hints}"`);
     const [hintsBox, pictureBox] = await page.evaluate(() => ['hints', 'box'].map((id) => {
       const r = document.getElementById(id).getBoundingClientRect();

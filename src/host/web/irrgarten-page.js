@@ -65,6 +65,8 @@
     });
   }
   window.addEventListener('resize', layout);
+  // The line below grows and shrinks with what it says.
+  new ResizeObserver(layout).observe(stage);
   layout();
 
   // --- what the game calls ---
@@ -423,6 +425,7 @@
   const never = neverStarts();
   if (never) {
     status.state = 'unplayable';
+    document.body.classList.add('unplayable');
     say(...never);
   } else {
     start();
