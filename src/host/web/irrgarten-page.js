@@ -266,6 +266,8 @@
       nextGame();
       return;
     }
+    // Keys kept while a load that failed went on are not this game's.
+    earlyKeys.length = 0;
     status.state = 'loading';
     const onAbort = (what) => finish(1, `Fehler: ${what}.`, `Error: ${what}.`);
     loadProgram().then(() => createIrrgarten({ page, instantiateWasm, onAbort }).then((module) => {
