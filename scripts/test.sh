@@ -56,6 +56,9 @@ IRRGARTEN_RENDER=gpu tests/window/run.sh build escape_in_the_maze close_in_the_d
 tests/window/render_paths.sh build
 echo "== demos recorded and played back in a real X server"
 tests/window/demo.sh build
+echo "== the Windows build, its programs played under Wine in a real X server"
+zip=$(IRRGARTEN_WERROR=ON scripts/windows.sh)
+tests/windows/run.sh "$zip" build
 echo "== the Debian package, installed and played in a fresh Debian 12"
 deb=$(scripts/package.sh)
 tests/package/run.sh build "$deb"

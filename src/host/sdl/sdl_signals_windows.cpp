@@ -16,6 +16,7 @@
 #include <atomic>
 
 #include "machine/host.h"
+#include "machine/program_end.h"
 
 namespace {
 
@@ -66,5 +67,8 @@ void sdlCatchSignals() {
 void sdlSignalsCanWake() { queueUp = true; }
 
 void sdlEndOnSignal() {
-    if (int signal = caught.load()) hostExit(128 + signal);
+    if (int signal = caught.load()) {
+        setEndCause(EndCause::Signal);
+        hostExit(128 + signal);
+    }
 }
