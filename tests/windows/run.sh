@@ -117,6 +117,38 @@ make_references() {
 
 # --- the cases ---
 
+# The game is a windowed program, which opens no console window when
+# double-clicked; the recorder a console one. Both carry the icon and the
+# game's version, as Explorer shows them.
+programs() {
+    local program subsystem version
+    version=$(sed -n 's/^project(irrgarten VERSION \([0-9.]*\).*/\1/p' "$window_root/CMakeLists.txt")
+    for program in irrgarten:2 irrgarten-shot:3; do
+        subsystem=$(x86_64-w64-mingw32-objdump -p "$exe_dir/${program%:*}.exe" | awk '$1 == "Subsystem" { print $2 + 0 }')
+        check "${program%:*}.exe: subsystem ${program#*:} (was $subsystem)" test "$subsystem" = "${program#*:}" ||
+            return 1
+        # The icon holds a PNG picture of each of its 7 sizes.
+        check "${program%:*}.exe: the icon's 7 pictures" test \
+            "$(LC_ALL=C grep -obUa IHDR "$exe_dir/${program%:*}.exe" | wc -l)" -ge 7 || return 1
+        check "${program%:*}.exe: version $version" bash -c \
+            "strings -el '$exe_dir/${program%:*}.exe' | grep -A1 -x ProductVersion | grep -qx '$version'" || return 1
+    done
+}
+
+# Each program imports Windows' own DLLs and SDL2.dll, nothing else: the C
+# and C++ runtimes are linked in, so the zip's three files are all a
+# player needs.
+imports() {
+    local program dlls odd
+    for program in irrgarten irrgarten-shot; do
+        dlls=$(x86_64-w64-mingw32-objdump -p "$exe_dir/$program.exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | sort -u)
+        say "$current: $program.exe imports $(echo "$dlls" | tr '\n' ' ')"
+        odd=$(echo "$dlls" | grep -viE '^(kernel32|user32|gdi32|shell32|advapi32|ole32|oleaut32|imm32|winmm|version|setupapi|msvcrt)\.dll$|^SDL2\.dll$')
+        check "$program.exe imports no other DLL (found: $odd)" test -z "$odd" || return 1
+    done
+    check "irrgarten-shot.exe needs no SDL2.dll" bash -c "! x86_64-w64-mingw32-objdump -p '$exe_dir/irrgarten-shot.exe' | grep -q SDL2"
+}
+
 # irrgarten-shot.exe writes the very files of the Linux one: the dialogue,
 # the walk to the exit, and the committed joystick demo played back.
 shot_files() {
@@ -309,7 +341,7 @@ wine_setup || exit 1
 say "X server on $DISPLAY, Wine prefix $WINEPREFIX, work in $work"
 make_references || { say "cannot make the reference pictures"; exit 1; }
 shift 2
-cases=${*:-shot_files whole_game escape_in_the_maze close_in_the_walk fullscreen_remembered linux_demo startup timedemo}
+cases=${*:-programs imports shot_files whole_game escape_in_the_maze close_in_the_walk fullscreen_remembered linux_demo startup timedemo}
 for case in $cases; do
     run_case "$case"
 done
