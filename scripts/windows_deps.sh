@@ -37,12 +37,13 @@ cd "$work"
 uris=$(awk '/^URIs:/{print $2}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
 [ -n "$uris" ] || uris="http://deb.debian.org/debian http://deb.debian.org/debian-security"
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 for uri in $uris; do
     case $uri in
-    *security*) echo "deb-src [signed-by=$keyring] $uri bookworm-security main" ;;
+    *security*) echo "deb-src [signed-by=$keyring] $uri $release-security main" ;;
     *)
-        echo "deb-src [signed-by=$keyring] $uri bookworm main"
-        echo "deb-src [signed-by=$keyring] $uri bookworm-updates main"
+        echo "deb-src [signed-by=$keyring] $uri $release main"
+        echo "deb-src [signed-by=$keyring] $uri $release-updates main"
         ;;
     esac
 done >src.list
