@@ -14,11 +14,13 @@
 
   // What the tests and the curious can read: the game's state ('loading',
   // 'running', 'waiting' for input, 'ended'), how often it waited, how many
-  // pictures went into the canvas, when (performance.now()) the first
+  // animation frames it ran in and how often it read the gamepad,
+  // how many pictures went into the canvas, when (performance.now()) the first
   // prompt waited and the last picture went in, and the instance's memory
   // in use (bytes of its stack and of its heap) as the game started.
   const status = {
-    state: 'loading', waits: 0, pictures: 0, exitStatus: null, firstPromptAt: null, lastPictureAt: null,
+    state: 'loading', waits: 0, frames: 0, padSamples: 0, pictures: 0, exitStatus: null, firstPromptAt: null,
+    lastPictureAt: null,
     stackInUse: null, heapInUse: null,
   };
   window.irrgarten = status;
@@ -28,6 +30,10 @@
   let nextGame = null;      // starts a new game in the ended game's instance
   let wakeGame = null;      // resolves the game's wait for input
   let pictureWaiting = false;
+  let lineInput = false;    // a line of the dialogue is being typed
+  // Counts the instances started afresh: a wait of an instance left behind
+  // never resumes it.
+  let generation = 0;
 
   // --- scaling ---
 
@@ -80,6 +86,7 @@
         canvas.width = width;
         canvas.height = height;
         layout();
+        changed();
       }
       const picture = new ImageData(bytes, width, height);
       for (let i = 0; i < areas.length; i += 4)
@@ -95,6 +102,7 @@
     pictureWaiting() { return pictureWaiting; },
     // The cursor's box in picture dots, or width 0 for none.
     showCursor(left, top, width, height, rgb) {
+      lineInput = width !== 0;
       if (width === 0) {
         cursor.style.display = 'none';
         return;
@@ -111,14 +119,26 @@
         background: `#${rgb.toString(16).padStart(6, '0')}`,
       });
     },
+    // The game's turn at the next animation frame, when it also reads
+    // the gamepad if it steers with one.
     nextAnimationFrame() {
       status.state = 'running';
-      return new Promise((resolve) => requestAnimationFrame(() => resolve()));
+      const instance = generation;
+      return new Promise((resolve) => requestAnimationFrame(() => {
+        if (instance !== generation) return;
+        status.frames++;
+        if (stickAsked()) {
+          samplePad();
+          if (!watchCalibration()) return;
+        }
+        resolve();
+      }));
     },
     nextInput() {
       if (status.firstPromptAt === null) status.firstPromptAt = performance.now();
       status.state = 'waiting';
       status.waits++;
+      if (stickAsked()) waitForPad();
       return new Promise((resolve) => { wakeGame = resolve; });
     },
     // The program is over: the last screen stays, the line below offers a
@@ -139,6 +159,7 @@
   function wake() {
     const resolve = wakeGame;
     wakeGame = null;
+    stopWaitingForPad();
     if (resolve) {
       status.state = 'running';
       resolve();
@@ -149,10 +170,13 @@
     status.state = 'ended';
     status.exitStatus = exitStatus;
     cursor.style.display = 'none';
+    lineInput = false;
     wakeGame = null;
+    stopWaitingForPad();
     game = null;
     nextGame = null;
     line.textContent = `${words} Eine Taste oder ein Klick beginnt ein neues Spiel.`;
+    changed();
   }
 
   // --- starting ---
@@ -181,12 +205,16 @@
     status.exitStatus = null;
     line.textContent = '';
     canvas.focus();
+    calibrationSince = null;
+    stickCame = false;
+    changed();
     if (nextGame) {
       status.state = 'running';
       nextGame();
       return;
     }
     status.state = 'loading';
+    generation++;
     const onAbort = (what) => finish(1, `Fehler: ${what}.`);
     createIrrgarten({ page, instantiateWasm, onAbort }).then((module) => { game = module; }, onAbort);
   }
@@ -204,31 +232,65 @@
       start();
       return;
     }
-    if (!game) return;
-    const name = game._webKeyNameBuffer();
-    game.stringToUTF8(event.key, name, 64);
     const modifiers = (event.ctrlKey ? modCtrl : 0) | (event.altKey ? modAlt : 0) | (event.metaKey ? modMeta : 0);
-    const result = game._webKeyDown(modifiers);
+    const result = sendKey(event.key, modifiers);
     if (result & usedByGame) event.preventDefault();
     if ((result & toggleFullscreen) && !event.repeat) toggleFullscreenMode();
-    wake();
   });
+
+  // A key by its KeyboardEvent.key name into the game: the one way in of
+  // the keyboard's keys and of the on-screen ones. Returns what the game
+  // made of it (usedByGame, toggleFullscreen), 0 without a game.
+  function sendKey(key, modifiers) {
+    if (key === 'Escape' && atCalibration()) {
+      leaveCalibration('Das Spiel ist beendet (game left).');
+      return usedByGame;
+    }
+    if (!game) return 0;
+    const name = game._webKeyNameBuffer();
+    game.stringToUTF8(key, name, 64);
+    const result = game._webKeyDown(modifiers);
+    wake();
+    return result;
+  }
 
   // --- gamepad ---
 
-  // Sampled once per animation frame, and only while one is connected.
-  let padSampling = false;
-  let padReading = null;
+  // Read only while the game reads the stick: at each of its animation
+  // frames while it runs, and while it waits (at the map, for button A) as
+  // often as the PC's own button poll looked, about 18 times a second,
+  // which catches a short press and costs the page next to nothing. A
+  // game steered by the keyboard never looks at the stick, nor does any
+  // game in its dialogue, and the pad is left alone.
+  // The on-screen stick (touch.js) gives its readings in the same terms
+  // and takes the place of the pad while it is used.
+  const padChecksPerSecond = 18.2;
+  let padReading = null;    // what the game was given last
+  let touchReading = null;  // the on-screen stick's, while it is used
+  let padTimer = null;
+
+  function stickAsked() { return Boolean(game && game._webStickAsked()); }
 
   function connectedPad() {
     const pads = Array.from(navigator.getGamepads ? navigator.getGamepads() : []).filter((p) => p && p.connected);
     return pads.find((p) => p.mapping === 'standard') || pads[0] || null;
   }
 
-  function samplePad() {
+  // The stick's reading: x and y (-1 .. 1, right and towards the player
+  // positive), buttons A and B (1 held); null without a stick.
+  function currentReading() {
+    if (touchReading) return touchReading;
     const pad = connectedPad();
-    if (!pad) {
-      padSampling = false;
+    if (!pad) return null;
+    const held = (button) => (button && button.pressed ? 1 : 0);
+    return [pad.axes[0] || 0, pad.axes[1] || 0, held(pad.buttons[0]), held(pad.buttons[1])];
+  }
+
+  function samplePad() {
+    status.padSamples++;
+    const reading = currentReading();
+    if (reading) stickCame = true;
+    if (!reading) {
       if (padReading && game) {
         game._webGamepad(0, 0, 0, 0, 0);
         wake();
@@ -236,24 +298,81 @@
       padReading = null;
       return;
     }
-    const held = (button) => (button && button.pressed ? 1 : 0);
-    const reading = [pad.axes[0] || 0, pad.axes[1] || 0, held(pad.buttons[0]), held(pad.buttons[1])];
     if (game && (!padReading || reading.some((value, i) => value !== padReading[i]))) {
       padReading = reading;
       game._webGamepad(1, ...reading);
       wake();
     }
-    requestAnimationFrame(samplePad);
   }
 
-  function startPadSampling() {
-    if (padSampling) return;
-    padSampling = true;
-    padReading = null;
-    requestAnimationFrame(samplePad);
+  function waitForPad() {
+    if (padTimer === null) padTimer = setInterval(samplePad, 1000 / padChecksPerSecond);
   }
-  window.addEventListener('gamepadconnected', startPadSampling);
-  if (connectedPad()) startPadSampling();
+
+  function stopWaitingForPad() {
+    if (padTimer !== null) clearInterval(padTimer);
+    padTimer = null;
+  }
+
+  // --- the calibration without a stick ---
+
+  // The game waits at its calibration until a stick's button B comes,
+  // which a player without one can never give. The page offers a way out
+  // there, and only there: Esc, or after a while with no stick at all.
+  const calibrationPatience = 10000;  // milliseconds
+  let calibrationSince = null;
+  let stickCame = false;  // in this game
+
+  function atCalibration() {
+    return Boolean(game && status.state === 'running' && game._webStickOnStillPage());
+  }
+
+  // At each animation frame of a game that steers with the stick: false
+  // when it was left for want of one.
+  function watchCalibration() {
+    if (!atCalibration()) {
+      calibrationSince = null;
+      return true;
+    }
+    const now = performance.now();
+    if (calibrationSince === null) calibrationSince = now;
+    if (stickCame || now - calibrationSince < calibrationPatience) return true;
+    leaveCalibration('Kein Joystick gefunden (no joystick found).');
+    return false;
+  }
+
+  // The instance is left where it waits and never resumes; the next game
+  // starts in a fresh one, as after an error, with nothing fetched again.
+  function leaveCalibration(words) {
+    generation++;
+    finish(0, words);
+  }
+
+  // --- what the touch layer (touch.js) uses ---
+
+  let onChange = null;
+  function changed() { if (onChange) onChange(); }
+
+  window.irrgartenInput = {
+    // Which controls suit what is on view now: 'typing' (a line of the
+    // dialogue), 'map' ... see touch.js.
+    screen() {
+      if (status.state === 'ended') return 'ended';
+      if (!game) return 'loading';
+      if (canvas.width === 320) return stickAsked() ? 'stick' : 'keys';
+      return lineInput ? 'typing' : 'text';
+    },
+    stickAsked,
+    key(key, modifiers = 0) { return status.state === 'ended' ? 0 : sendKey(key, modifiers); },
+    // The on-screen stick's reading as currentReading gives one, or null
+    // once it rests with no button held.
+    touchStick(reading) {
+      touchReading = reading;
+      samplePad();
+    },
+    newGame() { if (status.state === 'ended') start(); },
+    set onChange(callback) { onChange = callback; },
+  };
 
   // --- fullscreen ---
 
