@@ -9,6 +9,8 @@ import {
   typeAndSettle,
 } from './browser.mjs';
 import { routeKeys } from './route.mjs';
+// The same page on a phone, by touch alone; run with these.
+import './touch_test.mjs';
 
 const clock = 45296.07;
 let session;
