@@ -19,8 +19,8 @@ export const webBuild = path.resolve(projectRoot, process.env.IRRGARTEN_WEB_BUIL
 
 // --- browser and server ---
 
-export async function startBrowser() {
-  const { server, url } = await serve(webBuild);
+export async function startBrowser(folder = webBuild) {
+  const { server, url } = await serve(folder);
   const args = ['--disable-gpu', '--no-first-run', '--no-default-browser-check'];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
