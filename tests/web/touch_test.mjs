@@ -392,3 +392,77 @@ test('Esc at the calibration screen, with no stick, offers a new game; elsewhere
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+// Run in the page before its scripts: the page's own clock
+// (performance.now) runs on, and window.skipTime(ms) moves it on at once.
+function skippableTime() {
+  const now = performance.now.bind(performance);
+  let skipped = 0;
+  performance.now = () => now() + skipped;
+  window.skipTime = (ms) => { skipped += ms; };
+}
+
+test('the calibration screen without any stick offers a new game after a while; with a gamepad it waits', async () => {
+  for (const pad of [false, true]) {
+    const page = await openGame(session, { clock, before: skippableTime });
+    if (pad) await page.evaluate(fakeGamepad);
+    for (const line of ['5', '4', '.5', 'J']) {
+      const waits = await page.evaluate(() => window.irrgarten.waits);
+      for (const key of [...line, 'Enter']) await page.keyboard.press(key);
+      await settle(page, waits);
+    }
+    if (pad) await page.evaluate(() => window.plugTestPad());
+    await page.keyboard.press(' ');
+    await page.waitForFunction(() => document.getElementById('screen').width === 320);
+    await framesPass(page, 8);
+    await page.evaluate(() => window.skipTime(11000));
+    await framesPass(page, 8);
+    assert.equal(await page.evaluate(() => window.irrgarten.state), pad ? 'running' : 'ended', pad ? 'with a pad' : 'without');
+    if (!pad) assert.match(await page.$eval('#line', (line) => line.textContent), /Kein Joystick.*neues Spiel/);
+    await page.close();
+  }
+});
+
+test('where neither below nor beside the picture has room, the controls lie over it, see-through', async () => {
+  const page = await openGame(session, { clock, phone: true, width: 600, height: 400 });
+  await tap(page, '#screen');
+  for (const line of ['5', '4', '.5', 't']) {
+    const waits = await page.evaluate(() => window.irrgarten.waits);
+    await typeOnPhone(page, line);
+    await settle(page, waits);
+  }
+  const waits = await page.evaluate(() => window.irrgarten.waits);
+  await tap(page, '#screen');
+  await settle(page, waits);
+  const picture = await boxOf(page, '#box');
+  const up = await boxOf(page, '[data-key="up"]');
+  assert.ok(up.right > picture.left && up.left < picture.right && up.bottom > picture.top, 'over the picture');
+  assert.ok(Number(await page.$eval('#touch .cluster.keys', (cluster) => getComputedStyle(cluster).opacity)) < 1);
+  // A tap on a key still walks.
+  const before = await page.evaluate(() => window.irrgarten.waits);
+  await tap(page, '[data-key="up"]');
+  await settle(page, before);
+  assert.equal(differingPixels(await canvasPicture(page), shotScreens(clock, '5,4,.5,t', ['space', 'up']).at(-1).picture), 0);
+  await page.close();
+});
+
+test('with a mouse and keyboard no touch control shows; on a phone the page keeps every gesture from zooming or scrolling', async () => {
+  const page = await openGame(session, { clock });
+  for (const line of ['5', '4', '.5', 't']) {
+    const waits = await page.evaluate(() => window.irrgarten.waits);
+    for (const key of [...line, 'Enter']) await page.keyboard.press(key);
+    await settle(page, waits);
+  }
+  const waits = await page.evaluate(() => window.irrgarten.waits);
+  await page.keyboard.press(' ');
+  await settle(page, waits);
+  assert.equal(await onView(page, '[data-key="up"]'), false);
+  assert.equal(await page.evaluate(() => document.body.classList.contains('touch')), false);
+  await page.close();
+  // On a phone the page takes every gesture for itself.
+  const phone = await openGame(session, { clock, phone: true, width: 390, height: 844 });
+  await tap(phone, '#screen');
+  assert.deepEqual(await phone.evaluate(() => ['body', '#stage'].map((selector) =>
+    getComputedStyle(document.querySelector(selector)).touchAction)), ['none', 'none']);
+  await phone.close();
+});

@@ -163,7 +163,7 @@
   const stickArea = document.createElement('div');
   stickArea.className = 'stick';
   stickArea.dataset.stick = '';
-  stickArea.setAttribute('role', 'slider');
+  stickArea.setAttribute('role', 'application');
   stickArea.setAttribute('aria-label', 'Joystick');
   const knob = document.createElement('div');
   knob.className = 'knob';
