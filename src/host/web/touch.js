@@ -91,6 +91,8 @@
     } else if (screen === 'ended') {
       input.newGame();
     } else if (screen === 'typing') {
+      // Focused afresh: a keyboard the player put away comes back.
+      field.blur();
       field.focus({ preventScroll: true });
     } else if (screen === 'text') {
       input.key(' ');
