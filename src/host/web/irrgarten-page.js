@@ -277,9 +277,10 @@
   }
 
   // The stick's reading: x and y (-1 .. 1, right and towards the player
-  // positive), buttons A and B (1 held); null without a stick.
+  // positive), buttons A and B (1 held); null without a stick. The
+  // on-screen stick at rest gives way to a gamepad.
   function currentReading() {
-    if (touchReading) return touchReading;
+    if (touchReading && (touchReading.some((value) => value !== 0) || !connectedPad())) return touchReading;
     const pad = connectedPad();
     if (!pad) return null;
     const held = (button) => (button && button.pressed ? 1 : 0);
@@ -354,8 +355,10 @@
   function changed() { if (onChange) onChange(); }
 
   window.irrgartenInput = {
-    // Which controls suit what is on view now: 'typing' (a line of the
-    // dialogue), 'map' ... see touch.js.
+    // What is on view, for the controls that suit it: 'typing' (a line of
+    // the dialogue), 'text' (another text screen that waits, the map), the
+    // walk or the calibration steered by 'keys' or by 'stick', 'loading'
+    // and 'ended'.
     screen() {
       if (status.state === 'ended') return 'ended';
       if (!game) return 'loading';
@@ -364,8 +367,7 @@
     },
     stickAsked,
     key(key, modifiers = 0) { return status.state === 'ended' ? 0 : sendKey(key, modifiers); },
-    // The on-screen stick's reading as currentReading gives one, or null
-    // once it rests with no button held.
+    // The on-screen stick's reading, as currentReading gives one.
     touchStick(reading) {
       touchReading = reading;
       samplePad();
