@@ -182,9 +182,9 @@ test('an on-screen key held repeats, each repetition a key of its own', async ()
   await touch(page, 'touchStart', [await centreOf(page, '[data-key="right"]')]);
   await page.waitForFunction((until) => window.irrgarten.waits >= until, { timeout: 20000 }, waits + 3);
   await touch(page, 'touchEnd', []);
+  // The game waits again only once it has taken every key sent.
   await settle(page, waits);
-  const held = await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)))
-    .then(() => page.evaluate(() => window.irrgarten.waits)) - waits;
+  const held = await page.evaluate(() => window.irrgarten.waits) - waits;
   assert.ok(held >= 3, `${held} keys`);
   const screens = shotScreens(clock, answers, ['space', `right*${held}`]);
   assert.equal(differingPixels(await canvasPicture(page), screens.at(-1).picture), 0, `the view after ${held} turns`);
