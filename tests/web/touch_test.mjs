@@ -208,11 +208,12 @@ function joystickGame() {
   const steps = [{ tapAtTheMap: true }];
   const script = ['127,127*130', '127,127,a*3', '127,127*40'];
   let at = [0, 0];
+  let buttons = '';
   const aim = (x, y) => {
     steps.push({ aim: [x, y] });
     while (at[0] !== x || at[1] !== y) {
       at = at.map((now, axis) => now + Math.sign([x, y][axis] - now) * 0.5);
-      script.push(`${readingOf(at[0])},${readingOf(at[1])}*40`);
+      script.push(`${readingOf(at[0])},${readingOf(at[1])}${buttons}*40`);
     }
   };
   // The calibration: the stick to two corners and back, then button B.
@@ -222,6 +223,18 @@ function joystickGame() {
   aim(0, 0);
   steps.push({ button: 'B' });
   script.push('127,127,b*5', '127,127*40');
+  // With A held the stick slides: a little to the right, 0.9 units a
+  // second for 0.2 s, A and the stick held together.
+  steps.push({ hold: 'A' });
+  buttons = ',a';
+  script.push('127,127,a*40');
+  aim(1, 0);
+  steps.push({ clock: 20 });
+  script.push('+0.2', '255,127,a*40');
+  aim(0, 0);
+  steps.push({ letGo: 'A' });
+  buttons = '';
+  script.push('127,127*40');
   // The walk along the route: a cell forward at 0.9 units a second, a
   // quarter turn at 70 degrees a second, the stick at rest between.
   const moves = { up: [0, -1, 112], left: [-1, 0, 129], right: [1, 0, 129] };
@@ -235,25 +248,47 @@ function joystickGame() {
   return { steps, screens: shotScreens(clock, joystickAnswers, [], script.join(' ')) };
 }
 
-// The on-screen stick: a finger held on it from where it came down.
+// The on-screen stick: a finger held on it from where it came down, and
+// one on a button beside it; each finger keeps its number while it is down.
 function touchStick(page) {
   let origin = null;
+  const fingers = new Map();  // number: [x, y]
+  const send = async (type) => (await client(page)).send('Input.dispatchTouchEvent', {
+    type, touchPoints: [...fingers].map(([id, [x, y]]) => ({ x: Math.round(x), y: Math.round(y), id })),
+  });
   return {
     async tapAtTheMap() { await tap(page, '#screen'); },
     async aim([x, y]) {
       if (!origin) {
         origin = await centreOf(page, '[data-stick]');
-        await touch(page, 'touchStart', [origin]);
+        fingers.set(0, origin);
+        await send('touchStart');
       }
       // Further than the stick's reach gives full deflection.
       const reach = (await boxOf(page, '[data-stick]')).right - origin[0];
-      await touch(page, 'touchMove', [[origin[0] + x * reach, origin[1] + y * reach]]);
+      fingers.set(0, [origin[0] + x * reach, origin[1] + y * reach]);
+      await send('touchMove');
       await page.waitForFunction(() => document.querySelector('[data-stick]').dataset.settled !== undefined);
     },
     async button(name) {
-      if (origin) await touch(page, 'touchEnd', []);
+      if (origin) {
+        fingers.delete(0);
+        await send('touchEnd');
+      }
       origin = null;
       await tap(page, `[data-button="${name}"]`);
+    },
+    async hold(name) {
+      fingers.set(1, await centreOf(page, `[data-button="${name}"]`));
+      await send('touchStart');
+    },
+    // A touchEnd lifts the fingers it names, or all when it names none.
+    async letGo() {
+      const [x, y] = fingers.get(1);
+      fingers.delete(1);
+      await (await client(page)).send('Input.dispatchTouchEvent', {
+        type: 'touchEnd', touchPoints: [{ x: Math.round(x), y: Math.round(y), id: 1 }],
+      });
     },
   };
 }
@@ -283,6 +318,8 @@ function gamepad(page) {
       }
     },
     async button(name) { await press(name === 'A' ? 0 : 1); },
+    async hold(name) { await hold((i) => { window.testPad.buttons[i].pressed = true; }, name === 'A' ? 0 : 1); },
+    async letGo(name) { await hold((i) => { window.testPad.buttons[i].pressed = false; }, name === 'A' ? 0 : 1); },
   };
 }
 
@@ -304,6 +341,8 @@ async function playJoystickGame(page, stick) {
     }
     if (step.aim) await stick.aim(step.aim);
     if (step.button) await stick.button(step.button);
+    if (step.hold) await stick.hold(step.hold);
+    if (step.letGo) await stick.letGo(step.letGo);
     if (step.clock) await page.evaluate((centiseconds) => window.moveTestClock(centiseconds), step.clock);
     await framesPass(page, 8);
     if (await page.evaluate(() => window.irrgarten.state === 'ended')) break;
@@ -316,7 +355,7 @@ async function playJoystickGame(page, stick) {
 }
 
 for (const phone of phones) {
-  test(`a phone ${phone.name}: a joystick game on the on-screen stick, through the calibration to the exit`, async () => {
+  test(`a phone ${phone.name}: a joystick game on the on-screen stick and buttons, through the calibration, a slide with A held, to the exit`, async () => {
     const page = await openGame(session, { clock, phone: true, width: phone.width, height: phone.height });
     await tap(page, '#screen');
     await playJoystickGame(page, touchStickChecked(page));
