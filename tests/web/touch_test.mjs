@@ -482,6 +482,11 @@ test('where neither below nor beside the picture has room, the controls lie over
   await tap(page, '[data-key="up"]');
   await settle(page, before);
   assert.equal(differingPixels(await canvasPicture(page), shotScreens(clock, '5,4,.5,t', ['space', 'up']).at(-1).picture), 0);
+  // And Esc there ends the game as the key does.
+  await tap(page, '[data-key="esc"]');
+  await page.waitForFunction(() => window.irrgarten.state === 'ended');
+  assert.equal(differingPixels(await canvasPicture(page), shotScreens(clock, '5,4,.5,t', ['space', 'up', 'esc']).at(-1).picture), 0);
+  assert.equal(await onView(page, '[data-key="up"]'), false, 'the keys go with the walk');
   await page.close();
 });
 
