@@ -9,6 +9,8 @@ import {
   typeAndSettle,
 } from './browser.mjs';
 import { routeKeys } from './route.mjs';
+// The page itself: offline play, installing, the hints, the keys' place, its messages.
+import './page_test.mjs';
 // The same page on a phone, by touch alone; run with these.
 import './touch_test.mjs';
 
@@ -311,7 +313,9 @@ test('a gamepad leaves the map, calibrates and steers', async () => {
 });
 
 test('a program that cannot be loaded ends as an error does, with the new-game line', async () => {
-  const page = await session.browser.newPage();
+  // A first visit, with nothing kept from the other tests' visits.
+  const context = await session.browser.createBrowserContext();
+  const page = await context.newPage();
   await page.setRequestInterception(true);
   let refuse = true;
   page.on('request', (request) => {
@@ -326,5 +330,5 @@ test('a program that cannot be loaded ends as an error does, with the new-game l
   refuse = false;
   await pressKey(page, 'x');
   await page.waitForFunction(() => window.irrgarten.state === 'waiting');
-  await page.close();
+  await context.close();
 });

@@ -1,7 +1,8 @@
 // The page around the game: the canvas and its scaling, the keyboard and
-// the gamepad, fullscreen, and a new game after the end. The game itself
-// (irrgarten.js and irrgarten.wasm) calls the functions of `page` below and
-// is called back through its exports when input arrives.
+// the gamepad, fullscreen, a new game after the end, the messages when it
+// cannot start, and play without a network. The game itself (irrgarten.js
+// and irrgarten.wasm, which this script loads) calls the functions of
+// `page` below and is called back through its exports when input arrives.
 'use strict';
 (() => {
   const stage = document.getElementById('stage');
@@ -13,9 +14,10 @@
   const context = canvas.getContext('2d', { alpha: false });
 
   // What the tests and the curious can read: the game's state ('loading',
-  // 'running', 'waiting' for input, 'ended'), how often it waited, how many
-  // animation frames it ran in and how often it read the gamepad,
-  // how many pictures went into the canvas, when (performance.now()) the first
+  // 'running', 'waiting' for input, 'ended', 'unplayable' where it can
+  // never start), how often it waited, how many animation frames it ran
+  // in and how often it read the gamepad, how many
+  // pictures went into the canvas, when (performance.now()) the first
   // prompt waited and the last picture went in, and the instance's memory
   // in use (bytes of its stack and of its heap) as the game started.
   const status = {
@@ -69,6 +71,8 @@
     });
   }
   window.addEventListener('resize', layout);
+  // The line below grows and shrinks with what it says.
+  new ResizeObserver(layout).observe(stage);
   layout();
 
   // --- what the game calls ---
@@ -146,7 +150,7 @@
     // the instance then runs from its first moment.
     end(exitStatus) {
       const instance = game;
-      finish(exitStatus, 'Ende.');
+      finish(exitStatus, 'Ende.', 'The end.');
       return new Promise((resolve) => {
         nextGame = () => {
           game = instance;
@@ -166,7 +170,15 @@
     }
   }
 
-  function finish(exitStatus, words) {
+  // The line below the picture: German, with the English beside it.
+  function say(german, english) {
+    const translation = document.createElement('span');
+    translation.lang = 'en';
+    translation.textContent = english;
+    line.replaceChildren(`${german} `, translation);
+  }
+
+  function finish(exitStatus, german, english, again) {
     status.state = 'ended';
     status.exitStatus = exitStatus;
     cursor.style.display = 'none';
@@ -175,8 +187,53 @@
     stopWaitingForPad();
     game = null;
     nextGame = null;
-    line.textContent = `${words} Eine Taste oder ein Klick beginnt ein neues Spiel.`;
+    say(`${german} ${again ? again[0] : 'Eine Taste oder ein Klick beginnt ein neues Spiel.'}`,
+      `${english} ${again ? again[1] : 'A key or a click starts a new game.'}`);
     changed();
+  }
+
+  // --- when it cannot start ---
+
+  // Why the game can never start on this page, as [German, English], or
+  // null. A page opened as a file may not fetch its WebAssembly.
+  function neverStarts() {
+    if (location.protocol === 'file:') {
+      return ['Als Datei geöffnet, lädt der Browser das Spiel nicht: es braucht einen Webserver.' +
+        ' scripts/web.sh baut und bedient es und nennt die Adresse, die man dann öffnet.',
+      'Opened as a file, the browser does not load the game: it needs a web server.' +
+        ' scripts/web.sh builds and serves it and prints the address to open.'];
+    }
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      return ['Dieser Browser kann kein WebAssembly (oder es ist abgeschaltet), und das Spiel braucht es.',
+        'This browser has no WebAssembly (or it is turned off), and the game needs it.'];
+    }
+    return null;
+  }
+
+  // A file that did not come: the server lacks it, or there is no server.
+  class MissingFile extends Error {
+    constructor(file, httpStatus) {
+      super(`${file}: ${httpStatus || 'no answer'}`);
+      this.file = file;
+      this.httpStatus = httpStatus;
+    }
+  }
+
+  // It may come the next time: once it is back, a key or a click starts.
+  function cannotLoad(error) {
+    if (!(error instanceof MissingFile)) {
+      finish(1, `Das Spiel lädt nicht (${error}).`, `The game does not load (${error}).`);
+      return;
+    }
+    const again = ['Ist sie wieder da, beginnt eine Taste oder ein Klick ein neues Spiel.',
+      'Once it is back, a key or a click starts a new game.'];
+    if (error.httpStatus) {
+      finish(1, `Das Spiel lädt nicht: die Datei ${error.file} fehlt auf dem Server (${error.httpStatus}).`,
+        `The game does not load: the file ${error.file} is missing on the server (${error.httpStatus}).`, again);
+    } else {
+      finish(1, `Das Spiel lädt nicht: die Datei ${error.file} kam nicht an (keine Verbindung zum Server?).`,
+        `The game does not load: the file ${error.file} did not arrive (no connection to the server?).`, again);
+    }
   }
 
   // --- starting ---
@@ -186,19 +243,42 @@
   // instance of it starts at once, with nothing fetched again.
   // A server that does not call the file application/wasm still serves it:
   // it is then compiled once it has arrived whole.
+  // The preload in index.html has it on its way already.
   function compile() {
-    return WebAssembly.compileStreaming(fetch('irrgarten.wasm'))
-      .catch(() => fetch('irrgarten.wasm').then((response) => {
-        if (!response.ok) throw new Error(`irrgarten.wasm: ${response.status}`);
-        return response.arrayBuffer();
-      }).then((bytes) => WebAssembly.compile(bytes)));
+    const fetchWasm = () => fetch('irrgarten.wasm').then((response) => {
+      if (!response.ok) throw new MissingFile('irrgarten.wasm', response.status);
+      return response;
+    }, () => { throw new MissingFile('irrgarten.wasm'); });
+    return fetchWasm().then((response) => WebAssembly.compileStreaming(response)
+      .catch(() => fetchWasm().then((again) => again.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes))));
   }
 
   function instantiateWasm(imports, receive) {
     const ready = compiled ? Promise.resolve(compiled) : compile().then((module) => (compiled = module));
     ready.then((module) => WebAssembly.instantiate(module, imports))
-      .then((instance) => receive(instance), (error) => finish(1, `Das Spiel lädt nicht (${error}).`));
+      .then((instance) => receive(instance), cannotLoad);
     return {};
+  }
+
+  // What the server says of a file that did not come.
+  function askAfter(file) {
+    return fetch(file, { method: 'HEAD', cache: 'no-store' })
+      .then((response) => new MissingFile(file, response.ok ? 0 : response.status), () => new MissingFile(file));
+  }
+
+  // The program's script, once; after a failure it is asked for again.
+  function loadProgram() {
+    if (typeof createIrrgarten === 'function') return Promise.resolve();
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'irrgarten.js';
+      script.onload = () => resolve();
+      script.onerror = () => {
+        script.remove();
+        askAfter('irrgarten.js').then(reject);
+      };
+      document.body.append(script);
+    });
   }
 
   function start() {
@@ -213,10 +293,15 @@
       nextGame();
       return;
     }
+    // Keys kept while a load that failed went on are not this game's.
+    earlyKeys.length = 0;
     status.state = 'loading';
     generation++;
-    const onAbort = (what) => finish(1, `Fehler: ${what}.`);
-    createIrrgarten({ page, instantiateWasm, onAbort }).then((module) => { game = module; }, onAbort);
+    const onAbort = (what) => finish(1, `Fehler: ${what}.`, `Error: ${what}.`);
+    loadProgram().then(() => createIrrgarten({ page, instantiateWasm, onAbort }).then((module) => {
+      game = module;
+      giveEarlyKeys();
+    }, onAbort), cannotLoad);
   }
 
   // --- keyboard ---
@@ -233,6 +318,10 @@
       return;
     }
     const modifiers = (event.ctrlKey ? modCtrl : 0) | (event.altKey ? modAlt : 0) | (event.metaKey ? modMeta : 0);
+    if (!game) {
+      if (status.state === 'loading') keepEarlyKey(event, modifiers);
+      return;
+    }
     const result = sendKey(event.key, modifiers);
     if (result & usedByGame) event.preventDefault();
     if ((result & toggleFullscreen) && !event.repeat) toggleFullscreenMode();
@@ -243,7 +332,7 @@
   // made of it (usedByGame, toggleFullscreen), 0 without a game.
   function sendKey(key, modifiers) {
     if (key === 'Escape' && atCalibration()) {
-      leaveCalibration('Das Spiel ist beendet (game left).');
+      leaveCalibration('Das Spiel ist beendet.', 'The game was left.');
       return usedByGame;
     }
     if (!game) return 0;
@@ -252,6 +341,29 @@
     const result = game._webKeyDown(modifiers);
     wake();
     return result;
+  }
+
+  // --- keys typed while the game loads ---
+
+  // Kept in order and given to the game once it runs, as if typed then:
+  // characters and the keys of the dialogue and the walk, with Ctrl. Keys
+  // with Alt or the system key, and function keys, stay the browser's.
+  const earlyKeys = [];
+  const keptKeyNames = new Set(['Enter', 'Backspace', 'Escape', 'Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
+    'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End']);
+
+  function keepEarlyKey(event, modifiers) {
+    if (modifiers & (modAlt | modMeta)) return;
+    if (Array.from(event.key).length !== 1 && !keptKeyNames.has(event.key)) return;
+    event.preventDefault();
+    earlyKeys.push([event.key, modifiers]);
+  }
+
+  function giveEarlyKeys() {
+    if (!earlyKeys.length) return;
+    for (const [key, modifiers] of earlyKeys) sendKey(key, modifiers);
+    earlyKeys.length = 0;
+    wake();
   }
 
   // --- gamepad ---
@@ -338,15 +450,15 @@
     const now = performance.now();
     if (calibrationSince === null) calibrationSince = now;
     if (stickCame || now - calibrationSince < calibrationPatience) return true;
-    leaveCalibration('Kein Joystick gefunden (no joystick found).');
+    leaveCalibration('Kein Joystick gefunden.', 'No joystick found.');
     return false;
   }
 
   // The instance is left where it waits and never resumes; the next game
   // starts in a fresh one, as after an error, with nothing fetched again.
-  function leaveCalibration(words) {
+  function leaveCalibration(german, english) {
     generation++;
-    finish(0, words);
+    finish(0, german, english);
   }
 
   // --- what the touch layer (touch.js) uses ---
@@ -388,12 +500,55 @@
   });
   document.addEventListener('fullscreenchange', layout);
 
-  // A click on the picture gives it the keyboard, or starts a new game.
-  stage.addEventListener('mousedown', (event) => {
-    event.preventDefault();
-    canvas.focus();
+  // A click on the picture starts a new game after the end.
+  stage.addEventListener('mousedown', () => {
     if (status.state === 'ended') start();
   });
 
-  start();
+  // --- who has the keys ---
+
+  // The game's keys go to the canvas, or to a control of the page marked
+  // data-game-keys that passes them on. Any tap or click elsewhere on the
+  // page gives them back, and the page shows whether the game has them.
+  const takesKeysItself = 'input, textarea, select, [data-game-keys]';
+  const forGame = (element) => element === canvas || (element instanceof Element && element.matches('[data-game-keys]'));
+  const gameHasKeys = () => forGame(document.activeElement);
+
+  function showWhoHasKeys(element) {
+    document.body.classList.toggle('has-keys', forGame(element));
+  }
+  document.addEventListener('focusin', (event) => showWhoHasKeys(event.target));
+  // The focus goes to the related element, or nowhere.
+  document.addEventListener('focusout', (event) => showWhoHasKeys(event.relatedTarget));
+
+  const takes = (target) => target instanceof Element && target.closest(takesKeysItself) !== null;
+  document.addEventListener('pointerdown', (event) => {
+    if (!takes(event.target) && !gameHasKeys()) canvas.focus();
+  });
+  // Nor does a click move them to the page or the button.
+  document.addEventListener('mousedown', (event) => {
+    if (!takes(event.target)) event.preventDefault();
+  });
+
+  // --- play without a network ---
+
+  // Once the page has loaded, its service worker keeps its files.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register('irrgarten-offline.js').catch(() => {});
+  }
+  if (document.readyState === 'complete') keepForOffline();
+  else window.addEventListener('load', keepForOffline);
+
+  // --- the first game ---
+
+  const never = neverStarts();
+  if (never) {
+    status.state = 'unplayable';
+    document.body.classList.add('unplayable');
+    say(...never);
+  } else {
+    start();
+  }
+  showWhoHasKeys(document.activeElement);
 })();

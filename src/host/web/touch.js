@@ -26,6 +26,8 @@
   // ordinary one.
   const field = document.createElement('textarea');
   Object.assign(field, { id: 'typing', rows: 1, spellcheck: false, autocomplete: 'off' });
+  // It passes the keys on to the game, so the game counts as having them.
+  field.dataset.gameKeys = '';
   for (const [name, value] of [['inputmode', 'text'], ['autocapitalize', 'off'], ['autocorrect', 'off'],
     ['enterkeyhint', 'enter'], ['aria-label', 'Antwort eintippen (type the answer)']]) field.setAttribute(name, value);
   body.append(field);
