@@ -23,7 +23,7 @@ function report(what, value) {
 // --- size ---
 
 let total = 0;
-for (const name of ['irrgarten.wasm', 'irrgarten.js', 'irrgarten-page.js', 'index.html']) {
+for (const name of ['irrgarten.wasm', 'irrgarten.js', 'irrgarten-page.js', 'touch.js', 'touch.css', 'index.html']) {
   const bytes = fs.readFileSync(path.join(webBuild, name));
   const packed = zlib.gzipSync(bytes, { level: 9 }).length;
   total += packed;

@@ -5,15 +5,18 @@
 #include <vector>
 
 #include "options/command_options.h"
+#include "options/stick_script.h"
 
 struct ShotOptions {
     EarlyExit early;                   // --help, --version or a wrong option: leave before playing
     double clock = 0;                  // seconds since midnight
     std::vector<std::string> answers;  // the four dialogue lines
     std::vector<std::string> keys;     // key texts, in the order typed
-    std::string out;                   // the folder of the pictures
-    std::string record;                // write the scripted game's demo here
-    std::string demo, timedemo;        // play this demo instead, or time it
+    std::vector<StickStep> stick;      // the stick's steps, once the game asks for it
+    bool stickGiven = false;
+    std::string out;             // the folder of the pictures
+    std::string record;          // write the scripted game's demo here
+    std::string demo, timedemo;  // play this demo instead, or time it
 };
 
 // Called by irrgarten-shot's main.

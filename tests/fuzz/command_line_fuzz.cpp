@@ -179,6 +179,10 @@ void checkShot(const ShotOptions& options) {
     for (const std::string& key : options.keys)
         if (!((key.size() == 1 && key[0] != '\0') || (key.size() == 2 && key[0] == '\0')))
             fuzz::fail("a key text of " + std::to_string(key.size()) + " bytes");
+    for (const StickStep& step : options.stick)
+        if (step.x < 0 || step.x > 255 || step.y < 0 || step.y > 255 || step.polls < 1 || step.clockAdvance < 0 ||
+            step.clockAdvance >= 8640000)
+            fuzz::fail("a stick step outside its ranges");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ import {
 import { routeKeys } from './route.mjs';
 // The page itself: offline play, installing, the hints, the keys' place, its messages.
 import './page_test.mjs';
+// The same page on a phone, by touch alone; run with these.
+import './touch_test.mjs';
 
 const clock = 45296.07;
 let session;
@@ -271,9 +273,13 @@ test('a gamepad leaves the map, calibrates and steers', async () => {
   // The clock runs here: the steering moves by the time a frame takes.
   const page = await openGame(session, { before: fakeGamepad });
   for (const line of ['5', '4', '.5', 'J']) await typeAndSettle(page, [...line, 'enter']);
+  // The page reads the pad while the game does: a change holds until the
+  // page has read it twice.
   const setPad = async (change) => {
+    const samples = await page.evaluate(() => window.irrgarten.padSamples);
     await page.evaluate(change);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await page.waitForFunction((before) => window.irrgarten.padSamples >= before + 2, {}, samples);
   };
   await page.evaluate(() => window.plugTestPad());
   // Button A leaves the map; the calibration screen waits for its release.

@@ -15,12 +15,14 @@
 
   // What the tests and the curious can read: the game's state ('loading',
   // 'running', 'waiting' for input, 'ended', 'unplayable' where it can
-  // never start), how often it waited, how many
+  // never start), how often it waited, how many animation frames it ran
+  // in and how often it read the gamepad, how many
   // pictures went into the canvas, when (performance.now()) the first
   // prompt waited and the last picture went in, and the instance's memory
   // in use (bytes of its stack and of its heap) as the game started.
   const status = {
-    state: 'loading', waits: 0, pictures: 0, exitStatus: null, firstPromptAt: null, lastPictureAt: null,
+    state: 'loading', waits: 0, frames: 0, padSamples: 0, pictures: 0, exitStatus: null, firstPromptAt: null,
+    lastPictureAt: null,
     stackInUse: null, heapInUse: null,
   };
   window.irrgarten = status;
@@ -30,6 +32,10 @@
   let nextGame = null;      // starts a new game in the ended game's instance
   let wakeGame = null;      // resolves the game's wait for input
   let pictureWaiting = false;
+  let lineInput = false;    // a line of the dialogue is being typed
+  // Counts the instances started afresh: a wait of an instance left behind
+  // never resumes it.
+  let generation = 0;
 
   // --- scaling ---
 
@@ -84,6 +90,7 @@
         canvas.width = width;
         canvas.height = height;
         layout();
+        changed();
       }
       const picture = new ImageData(bytes, width, height);
       for (let i = 0; i < areas.length; i += 4)
@@ -99,6 +106,7 @@
     pictureWaiting() { return pictureWaiting; },
     // The cursor's box in picture dots, or width 0 for none.
     showCursor(left, top, width, height, rgb) {
+      lineInput = width !== 0;
       if (width === 0) {
         cursor.style.display = 'none';
         return;
@@ -115,14 +123,26 @@
         background: `#${rgb.toString(16).padStart(6, '0')}`,
       });
     },
+    // The game's turn at the next animation frame, when it also reads
+    // the gamepad if it steers with one.
     nextAnimationFrame() {
       status.state = 'running';
-      return new Promise((resolve) => requestAnimationFrame(() => resolve()));
+      const instance = generation;
+      return new Promise((resolve) => requestAnimationFrame(() => {
+        if (instance !== generation) return;
+        status.frames++;
+        if (stickAsked()) {
+          samplePad();
+          if (!watchCalibration()) return;
+        }
+        resolve();
+      }));
     },
     nextInput() {
       if (status.firstPromptAt === null) status.firstPromptAt = performance.now();
       status.state = 'waiting';
       status.waits++;
+      if (stickAsked()) waitForPad();
       return new Promise((resolve) => { wakeGame = resolve; });
     },
     // The program is over: the last screen stays, the line below offers a
@@ -143,6 +163,7 @@
   function wake() {
     const resolve = wakeGame;
     wakeGame = null;
+    stopWaitingForPad();
     if (resolve) {
       status.state = 'running';
       resolve();
@@ -161,11 +182,14 @@
     status.state = 'ended';
     status.exitStatus = exitStatus;
     cursor.style.display = 'none';
+    lineInput = false;
     wakeGame = null;
+    stopWaitingForPad();
     game = null;
     nextGame = null;
     say(`${german} ${again ? again[0] : 'Eine Taste oder ein Klick beginnt ein neues Spiel.'}`,
       `${english} ${again ? again[1] : 'A key or a click starts a new game.'}`);
+    changed();
   }
 
   // --- when it cannot start ---
@@ -261,6 +285,9 @@
     status.exitStatus = null;
     line.textContent = '';
     canvas.focus();
+    calibrationSince = null;
+    stickCame = false;
+    changed();
     if (nextGame) {
       status.state = 'running';
       nextGame();
@@ -269,6 +296,7 @@
     // Keys kept while a load that failed went on are not this game's.
     earlyKeys.length = 0;
     status.state = 'loading';
+    generation++;
     const onAbort = (what) => finish(1, `Fehler: ${what}.`, `Error: ${what}.`);
     loadProgram().then(() => createIrrgarten({ page, instantiateWasm, onAbort }).then((module) => {
       game = module;
@@ -281,12 +309,6 @@
   const modCtrl = 1, modAlt = 2, modMeta = 4;
   const usedByGame = 1, toggleFullscreen = 2;
   const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock', 'OS']);
-
-  function sendKey(key, modifiers) {
-    const name = game._webKeyNameBuffer();
-    game.stringToUTF8(key, name, 64);
-    return game._webKeyDown(modifiers);
-  }
 
   canvas.addEventListener('keydown', (event) => {
     if (status.state === 'ended') {
@@ -303,8 +325,23 @@
     const result = sendKey(event.key, modifiers);
     if (result & usedByGame) event.preventDefault();
     if ((result & toggleFullscreen) && !event.repeat) toggleFullscreenMode();
-    wake();
   });
+
+  // A key by its KeyboardEvent.key name into the game: the one way in of
+  // the keyboard's keys and of the on-screen ones. Returns what the game
+  // made of it (usedByGame, toggleFullscreen), 0 without a game.
+  function sendKey(key, modifiers) {
+    if (key === 'Escape' && atCalibration()) {
+      leaveCalibration('Das Spiel ist beendet.', 'The game was left.');
+      return usedByGame;
+    }
+    if (!game) return 0;
+    const name = game._webKeyNameBuffer();
+    game.stringToUTF8(key, name, 64);
+    const result = game._webKeyDown(modifiers);
+    wake();
+    return result;
+  }
 
   // --- keys typed while the game loads ---
 
@@ -331,19 +368,42 @@
 
   // --- gamepad ---
 
-  // Sampled once per animation frame, and only while one is connected.
-  let padSampling = false;
-  let padReading = null;
+  // Read only while the game reads the stick: at each of its animation
+  // frames while it runs, and while it waits (at the map, for button A) as
+  // often as the PC's own button poll looked, about 18 times a second,
+  // which catches a short press and costs the page next to nothing. A
+  // game steered by the keyboard never looks at the stick, nor does any
+  // game in its dialogue, and the pad is left alone.
+  // The on-screen stick (touch.js) gives its readings in the same terms
+  // and takes the place of the pad while it is used.
+  const padChecksPerSecond = 18.2;
+  let padReading = null;    // what the game was given last
+  let touchReading = null;  // the on-screen stick's, while it is used
+  let padTimer = null;
+
+  function stickAsked() { return Boolean(game && game._webStickAsked()); }
 
   function connectedPad() {
     const pads = Array.from(navigator.getGamepads ? navigator.getGamepads() : []).filter((p) => p && p.connected);
     return pads.find((p) => p.mapping === 'standard') || pads[0] || null;
   }
 
-  function samplePad() {
+  // The stick's reading: x and y (-1 .. 1, right and towards the player
+  // positive), buttons A and B (1 held); null without a stick. The
+  // on-screen stick at rest gives way to a gamepad.
+  function currentReading() {
+    if (touchReading && (touchReading.some((value) => value !== 0) || !connectedPad())) return touchReading;
     const pad = connectedPad();
-    if (!pad) {
-      padSampling = false;
+    if (!pad) return null;
+    const held = (button) => (button && button.pressed ? 1 : 0);
+    return [pad.axes[0] || 0, pad.axes[1] || 0, held(pad.buttons[0]), held(pad.buttons[1])];
+  }
+
+  function samplePad() {
+    status.padSamples++;
+    const reading = currentReading();
+    if (reading) stickCame = true;
+    if (!reading) {
       if (padReading && game) {
         game._webGamepad(0, 0, 0, 0, 0);
         wake();
@@ -351,24 +411,82 @@
       padReading = null;
       return;
     }
-    const held = (button) => (button && button.pressed ? 1 : 0);
-    const reading = [pad.axes[0] || 0, pad.axes[1] || 0, held(pad.buttons[0]), held(pad.buttons[1])];
     if (game && (!padReading || reading.some((value, i) => value !== padReading[i]))) {
       padReading = reading;
       game._webGamepad(1, ...reading);
       wake();
     }
-    requestAnimationFrame(samplePad);
   }
 
-  function startPadSampling() {
-    if (padSampling) return;
-    padSampling = true;
-    padReading = null;
-    requestAnimationFrame(samplePad);
+  function waitForPad() {
+    if (padTimer === null) padTimer = setInterval(samplePad, 1000 / padChecksPerSecond);
   }
-  window.addEventListener('gamepadconnected', startPadSampling);
-  if (connectedPad()) startPadSampling();
+
+  function stopWaitingForPad() {
+    if (padTimer !== null) clearInterval(padTimer);
+    padTimer = null;
+  }
+
+  // --- the calibration without a stick ---
+
+  // The game waits at its calibration until a stick's button B comes,
+  // which a player without one can never give. The page offers a way out
+  // there, and only there: Esc, or after a while with no stick at all.
+  const calibrationPatience = 10000;  // milliseconds
+  let calibrationSince = null;
+  let stickCame = false;  // in this game
+
+  function atCalibration() {
+    return Boolean(game && status.state === 'running' && game._webStickOnStillPage());
+  }
+
+  // At each animation frame of a game that steers with the stick: false
+  // when it was left for want of one.
+  function watchCalibration() {
+    if (!atCalibration()) {
+      calibrationSince = null;
+      return true;
+    }
+    const now = performance.now();
+    if (calibrationSince === null) calibrationSince = now;
+    if (stickCame || now - calibrationSince < calibrationPatience) return true;
+    leaveCalibration('Kein Joystick gefunden.', 'No joystick found.');
+    return false;
+  }
+
+  // The instance is left where it waits and never resumes; the next game
+  // starts in a fresh one, as after an error, with nothing fetched again.
+  function leaveCalibration(german, english) {
+    generation++;
+    finish(0, german, english);
+  }
+
+  // --- what the touch layer (touch.js) uses ---
+
+  let onChange = null;
+  function changed() { if (onChange) onChange(); }
+
+  window.irrgartenInput = {
+    // What is on view, for the controls that suit it: 'typing' (a line of
+    // the dialogue), 'text' (another text screen that waits, the map), the
+    // walk or the calibration steered by 'keys' or by 'stick', 'loading'
+    // and 'ended'.
+    screen() {
+      if (status.state === 'ended') return 'ended';
+      if (!game) return 'loading';
+      if (canvas.width === 320) return stickAsked() ? 'stick' : 'keys';
+      return lineInput ? 'typing' : 'text';
+    },
+    stickAsked,
+    key(key, modifiers = 0) { return status.state === 'ended' ? 0 : sendKey(key, modifiers); },
+    // The on-screen stick's reading, as currentReading gives one.
+    touchStick(reading) {
+      touchReading = reading;
+      samplePad();
+    },
+    newGame() { if (status.state === 'ended') start(); },
+    set onChange(callback) { onChange = callback; },
+  };
 
   // --- fullscreen ---
 
