@@ -149,24 +149,36 @@ imports() {
     check "irrgarten-shot.exe needs no SDL2.dll" bash -c "! x86_64-w64-mingw32-objdump -p '$exe_dir/irrgarten-shot.exe' | grep -q SDL2"
 }
 
-# irrgarten-shot.exe writes the very files of the Linux one: the dialogue,
-# the walk to the exit, and the committed joystick demo played back.
+# irrgarten-shot.exe writes the very files of the Linux one: the dialogue
+# with wrong answers, the walk to the exit, a joystick game steered by a
+# stick script (calibration, a sweep, the walk), and the committed
+# joystick demo played back.
+stick_steps="127,127*130 127,127,a*3 127,127*40 191,191*40 255,255*40 191,191*40 127,127*40 63,63*40 0,0*40
+             63,63*40 127,127*40 127,127,b*5 127,127*40 127,63*40 127,0*40 +1 127,0*40 +1 255,0*40"
+
 shot_files() {
-    local name
-    for name in dialogue walk; do
-        local given=$maze_answers typed="space $route"
-        [ "$name" = dialogue ] && given=$dialogue_answers typed=$dialogue_keys
-        "$wine" "$exe_dir/irrgarten-shot.exe" --clock "$frozen_clock" --answers "$given" --keys "$typed" \
-            --out "$(windows_path "$work/$name-exe")" >"$work/$name-exe.log" 2>&1 </dev/null ||
-            { say "$current: irrgarten-shot.exe failed: $(cat "$work/$name-exe.log")"; return 1; }
-        check "irrgarten-shot.exe's $name files equal the Linux ones" diff -r "$work/$name" "$work/$name-exe" || return 1
+    shot_alike dialogue --clock "$frozen_clock" --answers "$dialogue_answers" --keys "$dialogue_keys" &&
+        shot_alike walk --clock "$frozen_clock" --answers "$maze_answers" --keys "space $route" &&
+        shot_alike stick --clock "$frozen_clock" --answers 5,4,.5,J --stick "$(echo $stick_steps)" &&
+        shot_alike demo --demo "$(windows_path "$window_root/tests/demo/demos/joystick.demo")"
+}
+
+# shot_alike NAME ARGUMENTS...: both recorders with the arguments into
+# NAME-linux/ and NAME-exe/, which must hold the same files, byte for byte.
+# A Windows path among the arguments is a Linux one for the Linux program.
+shot_alike() {
+    local name=$1 word linux_words=()
+    shift
+    for word in "$@"; do
+        [[ $word == Z:\\* ]] && word=${word#Z:} && word=${word//\\//}
+        linux_words+=("$word")
     done
-    local demo=$window_root/tests/demo/demos/joystick.demo
-    "$shot" --demo "$demo" --out "$work/demo" >"$work/demo.log" 2>&1 || return 1
-    "$wine" "$exe_dir/irrgarten-shot.exe" --demo "$(windows_path "$demo")" --out "$(windows_path "$work/demo-exe")" \
-        >"$work/demo-exe.log" 2>&1 </dev/null || { say "$current: $(cat "$work/demo-exe.log")"; return 1; }
-    check "the joystick demo's files under Wine equal the Linux ones" diff -r "$work/demo" "$work/demo-exe" &&
-        say "$current: $(find "$work/demo" -type f | wc -l) files of the demo alike"
+    "$shot" "${linux_words[@]}" --out "$work/$name-linux" >"$work/$name-linux.log" 2>&1 ||
+        { say "$current: irrgarten-shot $name failed: $(cat "$work/$name-linux.log")"; return 1; }
+    "$wine" "$exe_dir/irrgarten-shot.exe" "$@" --out "$(windows_path "$work/$name-exe")" >"$work/$name-exe.log" 2>&1 \
+        </dev/null || { say "$current: irrgarten-shot.exe $name failed: $(cat "$work/$name-exe.log")"; return 1; }
+    check "irrgarten-shot.exe's $name files equal the Linux ones" diff -r "$work/$name-linux" "$work/$name-exe" &&
+        say "$current: $name: $(find "$work/$name-linux" -type f | wc -l) files alike"
 }
 
 answer_dialogue() {  # the dialogue with wrong answers, all but the last Enter
