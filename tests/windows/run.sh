@@ -345,6 +345,32 @@ timedemo() {
     done
 }
 
+# Started from a console, the game writes to that console, and Ctrl+C
+# there ends it as it does on Linux: status 130, the last text screen left
+# in the console. The console is tests/windows/console_end.c's, in a
+# terminal of its own (script), as a Command Prompt's window would be.
+console_ctrl_c() {
+    local helper=$tools/console_end.exe go=$work/console.go console_pid
+    x86_64-w64-mingw32-gcc-posix -O2 -Wall -Wextra -Werror "$window_root/tests/windows/console_end.c" \
+        -o "$helper" || return 1
+    rm -rf "$appdata/Irrgarten" "$go"
+    CONSOLE_HELPER=$helper GO=$(windows_path "$go") GAME_EXE=$(windows_path "$exe_dir/irrgarten.exe") \
+        ERR=$work/console.err WINE=$wine \
+        timeout 90 script -qfec '"$WINE" "$CONSOLE_HELPER" "$GO" "$GAME_EXE" 2>"$ERR"' /dev/null \
+        >"$work/console.out" </dev/null &
+    console_pid=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Irrgarten$' 2>/dev/null | head -n 1)
+    check "the game's window" test -n "$window" || { kill "$console_pid"; return 1; }
+    wait_picture console-prompt "$prompt_picture" "$prompt_cursor" || { kill "$console_pid"; return 1; }
+    touch "$go"
+    wait "$console_pid"
+    check "the helper's report: status 130 ($(tr '\n' ' ' <"$work/console.err"))" \
+        bash -c "tr -d '\r' <'$work/console.err' | grep -qx 'status 130'" || return 1
+    check "the game ended in time, not by its grace time" bash -c "! grep -q 'did not answer' '$work/console.err'" ||
+        return 1
+    check "the first prompt echoed to the console" grep -q 'Breite n?' "$work/console.out"
+}
+
 # --- main ---
 
 window_setup "${2:-build}" || exit 1
@@ -353,7 +379,7 @@ wine_setup || exit 1
 say "X server on $DISPLAY, Wine prefix $WINEPREFIX, work in $work"
 make_references || { say "cannot make the reference pictures"; exit 1; }
 shift 2
-cases=${*:-programs imports shot_files whole_game escape_in_the_maze close_in_the_walk fullscreen_remembered linux_demo startup timedemo}
+cases=${*:-programs imports shot_files whole_game escape_in_the_maze close_in_the_walk fullscreen_remembered linux_demo console_ctrl_c startup timedemo}
 for case in $cases; do
     run_case "$case"
 done

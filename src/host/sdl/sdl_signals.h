@@ -14,3 +14,6 @@ void sdlSignalsCanWake();
 // Called by the polls, the waits and the presents: after a signal, ends the
 // game as at a normal end, with status 128 + the signal's number.
 void sdlEndOnSignal();
+// Called by hostExit on Windows (through sdlDisplayGone): whether the
+// console asked the game to end.
+bool sdlConsoleEnded();

@@ -5,15 +5,14 @@
 //
 // Windows calls the handler on a thread of its own. It notes the event and
 // wakes the main thread's wait; the main thread ends the game at its next
-// poll, wait or picture, where the core's state is whole. The handler does
-// not return until then: for a closed console, Windows ends the process
-// as soon as it does.
+// poll, wait or picture, where the core's state is whole.
 #include "host/sdl/sdl_signals.h"
 
 #include <SDL.h>
 #include <windows.h>
 
 #include <atomic>
+#include <thread>
 
 #include "machine/host.h"
 #include "machine/program_end.h"
@@ -30,27 +29,35 @@ constexpr int interrupt = 2, hangUp = 1, terminate = 15;
 std::atomic<int> caught{0};
 std::atomic<bool> queueUp{false};
 
-BOOL WINAPI takeEvent(DWORD event) {
-    int signal = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? interrupt
-                 : event == CTRL_CLOSE_EVENT                        ? hangUp
-                                                                    : terminate;
-    int expected = 0;
-    // A second event while the first is being handled: the first one's
-    // wait goes on.
-    if (!caught.compare_exchange_strong(expected, signal)) {
-        Sleep(INFINITE);
-        return TRUE;
-    }
-    if (queueUp) {
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
-    }
+// A main thread that has not ended the game within the grace time is not
+// waited for any longer.
+[[noreturn]] void endAfterGrace(int signal) {
     Sleep(graceMilliseconds);
     static const char line[] = "irrgarten: ended by a signal while the window did not answer\n";
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, sizeof line - 1, &written, nullptr);
     ExitProcess(128 + signal);
+}
+
+BOOL WINAPI takeEvent(DWORD event) {
+    int signal = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? interrupt
+                 : event == CTRL_CLOSE_EVENT                        ? hangUp
+                                                                    : terminate;
+    int expected = 0;
+    if (caught.compare_exchange_strong(expected, signal)) {
+        if (queueUp) {
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+        }
+        std::thread(endAfterGrace, signal).detach();
+    }
+    // Ctrl+C and Ctrl+Break are taken once the handler returns; for the
+    // other events Windows ends the process then, so the handler waits for
+    // the main thread's end, or the grace time's.
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+    Sleep(INFINITE);
+    return TRUE;
 }
 
 }  // namespace
@@ -72,3 +79,5 @@ void sdlEndOnSignal() {
         hostExit(128 + signal);
     }
 }
+
+bool sdlConsoleEnded() { return caught.load() != 0; }
