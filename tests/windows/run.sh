@@ -65,9 +65,11 @@ wine_setup() {
         # It says it lacks the 32-bit half, which the 64-bit programs never need.
         "$wine" wineboot --init >"$work/wineboot.log" 2>&1
         [ -d "$WINEPREFIX/drive_c" ] || { cat "$work/wineboot.log"; return 1; }
+        "$wineserver" -w
     fi
-    # One server for all the games, up before the first one and its clock.
-    "$wineserver" -p 30
+    # One server for all the games, up before the first one and its clock
+    # (one that still runs serves as well).
+    "$wineserver" -p 30 2>/dev/null || true
 }
 
 wine_cleanup() {

@@ -1,7 +1,7 @@
 // Ctrl+C or Ctrl+Break in the console that started the game, the console
 // closed, the user logging off: the game ends as at a normal end (the
-// window closes, the last text screen stays in the console), with the
-// status the game gives the matching signal on Linux.
+// last text screen stays in the console), with the status the game gives
+// the matching signal on Linux.
 //
 // Windows calls the handler on a thread of its own. It notes the event and
 // wakes the main thread's wait; the main thread ends the game at its next
@@ -19,8 +19,7 @@
 
 namespace {
 
-// A main thread that reaches no poll in this time is not waited for any
-// longer. Windows gives a closed console's process five seconds in all.
+// Windows gives a closed console's process five seconds in all.
 constexpr DWORD graceMilliseconds = 2000;
 
 // The numbers of the Unix signals whose ends these are.
@@ -29,8 +28,8 @@ constexpr int interrupt = 2, hangUp = 1, terminate = 15;
 std::atomic<int> caught{0};
 std::atomic<bool> queueUp{false};
 
-// A main thread that has not ended the game within the grace time is not
-// waited for any longer.
+// A main thread that reaches no poll within the grace time is not waited
+// for any longer: the game ends from here, without the screen's echo.
 [[noreturn]] void endAfterGrace(int signal) {
     Sleep(graceMilliseconds);
     static const char line[] = "irrgarten: ended by a signal while the window did not answer\n";

@@ -7,7 +7,6 @@
 // when nobody reads it.
 #include "host/sdl/sdl_streams.h"
 
-#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -87,8 +86,8 @@ bool sdlWriteOut(const std::string& text) {
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (output == nullptr || output == INVALID_HANDLE_VALUE) return false;
     // The writer is left behind when it hangs: the process ends right
-    // after this, and the writer with it,
-    // and so are what it writes and what it notes.
+    // after this, and the writer with it. What it writes and notes stays
+    // until then.
     static Echo echo;
     static std::string kept;
     kept = text;
