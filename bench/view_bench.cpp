@@ -25,6 +25,7 @@
 #include "view/view.h"
 #include "view/view_fixture.h"
 #include "frame_scenes.h"
+#include "textbook_caster.h"
 
 namespace {
 
@@ -68,6 +69,36 @@ using framescene::shortViewAgainstAWall;
 
 // --- whole frames ---
 
+// The same frame with the textbook caster's columns in place of the game's.
+void textbookFrame(const RegionMap& map) {
+    beginFrame();
+    castTextbookColumns(map);
+    finishFrame();
+}
+
+// Seconds per frame of the current scene drawn by the textbook caster, the
+// best of a few batches.
+double textbookFrameSeconds() {
+    RegionMap map = regionMapOfMaze();
+    double best = 0;
+    const int frames = 2000;
+    for (int batch = 0; batch < 5; ++batch) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) {
+            textbookFrame(map);
+            benchmark::DoNotOptimize(visiblePixels());
+            benchmark::ClobberMemory();
+        }
+        std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        double each = spent.count() / frames;
+        best = batch == 0 ? each : std::min(best, each);
+    }
+    return best;
+}
+
+// The game's frame, in page copies and beside the textbook caster's frame
+// of the same picture (textbook_over_game: how many of the game's frames
+// one of the textbook's takes).
 template <void (*scene)()>
 void BM_Frame(benchmark::State& state) {
     headlessReset();
@@ -83,11 +114,29 @@ void BM_Frame(benchmark::State& state) {
     double frameSeconds = spent.count() / static_cast<double>(state.iterations());
     state.counters["page_copy_ns"] = copySeconds * 1e9;
     state.counters["frame_in_page_copies"] = frameSeconds / copySeconds;
+    state.counters["textbook_over_game"] = textbookFrameSeconds() / frameSeconds;
 }
 BENCHMARK_TEMPLATE(BM_Frame, shortViewAgainstAWall)->Name("BM_Frame/short_view_against_a_wall");
 BENCHMARK_TEMPLATE(BM_Frame, longCorridor)->Name("BM_Frame/long_corridor");
 BENCHMARK_TEMPLATE(BM_Frame, outThroughTheEntrance)->Name("BM_Frame/out_through_the_entrance");
 BENCHMARK_TEMPLATE(BM_Frame, openHall)->Name("BM_Frame/open_hall");
+
+// The textbook caster's frame by itself.
+template <void (*scene)()>
+void BM_TextbookFrame(benchmark::State& state) {
+    headlessReset();
+    scene();
+    RegionMap map = regionMapOfMaze();
+    for (auto _ : state) {
+        textbookFrame(map);
+        benchmark::DoNotOptimize(visiblePixels());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_TEMPLATE(BM_TextbookFrame, shortViewAgainstAWall)->Name("BM_TextbookFrame/short_view_against_a_wall");
+BENCHMARK_TEMPLATE(BM_TextbookFrame, longCorridor)->Name("BM_TextbookFrame/long_corridor");
+BENCHMARK_TEMPLATE(BM_TextbookFrame, outThroughTheEntrance)->Name("BM_TextbookFrame/out_through_the_entrance");
+BENCHMARK_TEMPLATE(BM_TextbookFrame, openHall)->Name("BM_TextbookFrame/open_hall");
 
 // --- what a host spends on showing a page ---
 
