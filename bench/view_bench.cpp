@@ -18,10 +18,12 @@
 #include <cstring>
 #include <vector>
 
+#include "machine/palette.h"
 #include "maze/maze_grid.h"
 #include "machine/graphics.h"
 #include "host/headless/headless_host.h"
 #include "display/picture.h"
+#include "display/picture_changes.h"
 #include "view/view.h"
 #include "view/view_fixture.h"
 #include "frame_scenes.h"
@@ -137,6 +139,60 @@ BENCHMARK_TEMPLATE(BM_TextbookFrame, shortViewAgainstAWall)->Name("BM_TextbookFr
 BENCHMARK_TEMPLATE(BM_TextbookFrame, longCorridor)->Name("BM_TextbookFrame/long_corridor");
 BENCHMARK_TEMPLATE(BM_TextbookFrame, outThroughTheEntrance)->Name("BM_TextbookFrame/out_through_the_entrance");
 BENCHMARK_TEMPLATE(BM_TextbookFrame, openHall)->Name("BM_TextbookFrame/open_hall");
+
+// --- the browser's frame, natively ---
+
+// What the browser host adds to each frame (bench/web/frame_bench.cpp),
+// here beside the native frame: the parts of the picture that changed,
+// found and drawn into a canvas's RGBA bytes. The camera turns half a
+// degree to and fro at every frame, or stands still, as in the browser's
+// benchmark.
+struct CanvasStandIn {
+    ShownScreen shown;
+    std::vector<uint32_t> rgba = std::vector<uint32_t>(pageSize);
+};
+
+void showOnCanvas(CanvasStandIn& canvas) {
+    DotRect areas[maxChangedAreas];
+    int count = changedAreas(canvas.shown, false, areas);
+    auto* bytes = reinterpret_cast<uint8_t*>(canvas.rgba.data());
+    int pitch = screenWidth * 4;
+    PictureRows rows;
+    for (int i = 0; i < count; ++i) {
+        const DotRect& area = areas[i];
+        renderPictureArea(rows, area, false, paletteRgb, bytes + area.y * pitch + area.x * 4, pitch);
+    }
+    benchmark::DoNotOptimize(canvas.rgba.data());
+}
+
+template <void (*scene)(), bool turning>
+void BM_FrameShownOnACanvas(benchmark::State& state) {
+    headlessReset();
+    scene();
+    Camera camera = view.camera;
+    static CanvasStandIn canvas;
+    canvas.shown.valid = false;
+    bool turned = false;
+    for (auto _ : state) {
+        turned = turning && !turned;
+        viewtest::placeCamera(camera.x, camera.y, camera.heading + (turned ? 0.5f : 0.0f));
+        drawFrame();
+        showOnCanvas(canvas);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_TEMPLATE(BM_FrameShownOnACanvas, shortViewAgainstAWall, true)
+    ->Name("BM_FrameShownOnACanvas/short_view_against_a_wall/turning");
+BENCHMARK_TEMPLATE(BM_FrameShownOnACanvas, shortViewAgainstAWall, false)
+    ->Name("BM_FrameShownOnACanvas/short_view_against_a_wall/still");
+BENCHMARK_TEMPLATE(BM_FrameShownOnACanvas, longCorridor, true)->Name("BM_FrameShownOnACanvas/long_corridor/turning");
+BENCHMARK_TEMPLATE(BM_FrameShownOnACanvas, longCorridor, false)->Name("BM_FrameShownOnACanvas/long_corridor/still");
+BENCHMARK_TEMPLATE(BM_FrameShownOnACanvas, outThroughTheEntrance, true)
+    ->Name("BM_FrameShownOnACanvas/out_through_the_entrance/turning");
+BENCHMARK_TEMPLATE(BM_FrameShownOnACanvas, outThroughTheEntrance, false)
+    ->Name("BM_FrameShownOnACanvas/out_through_the_entrance/still");
+BENCHMARK_TEMPLATE(BM_FrameShownOnACanvas, openHall, true)->Name("BM_FrameShownOnACanvas/open_hall/turning");
+BENCHMARK_TEMPLATE(BM_FrameShownOnACanvas, openHall, false)->Name("BM_FrameShownOnACanvas/open_hall/still");
 
 // --- what a host spends on showing a page ---
 
