@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "maze/world.h"
+#include "machine/bit_cast.h"
 #include "machine/graphics.h"
 #include "view/view.h"
 
@@ -136,13 +137,15 @@ int16_t floorColor(bool fx, bool fy, int16_t ix, int16_t iy) {
     return ((ix + iy) & 1) == 0 ? evenFloorColor : oddFloorColor;
 }
 
-// Halves to even, as the game's conversions to whole numbers round. Adding and taking away
+// Halves to even, as the game's conversions to whole numbers round. Adding
 // 1.5 * 2^23 leaves the nearest whole number in the default rounding mode
-// without a call; exact for |value| < 2^22, and heights stay below 8700.
+// in the sum's lowest bits, which are read as they are: no call and no
+// conversion, which the browser's build makes with a range check of its
+// own. Exact for |value| < 2^22, and heights stay below 8700.
 int roundToInt(float value) {
     constexpr float shifter = 12582912.0f;
     float sum = value + shifter;
-    return static_cast<int>(sum - shifter);
+    return bit_cast<int32_t>(sum) - bit_cast<int32_t>(shifter);
 }
 
 // --- the wall reads ---
