@@ -1,15 +1,20 @@
 // One whole frame of the walk (the background copy, the 320 columns, the
 // page shown) at a few camera positions, beside a plain copy of one page:
 // a frame should cost no more than about ten page copies. Each frame
-// benchmark also reports its cost in page copies measured in the same run.
+// benchmark also reports its cost in page copies measured in the same run,
+// and beside the textbook caster's frame of the same picture
+// (textbook_caster.h).
 //
 // The short view and the view out through the entrance stay under ten. The
-// 39-cell corridor (about 12) and the open hall (about 22) do not: their
+// 39-cell corridor (about 11) and the open hall (about 20) do not: their
 // rays pass well over a thousand crossings, and every crossing makes all of
 // the walk's steps (a root for its height, the distance worked out afresh
 // from the crossing point, an open segment tested again on the way out of
 // its strip) and paints its own floor piece. Kept: those steps are the
-// game's picture.
+// game's picture. The textbook caster makes as many steps with one division
+// each for its height, and takes about as long: one step of a walk costs
+// what the wait for its distance and its height costs, whichever way they
+// are worked out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
