@@ -273,6 +273,14 @@ void castColumn(int c) {
     Crossings rows = firstCrossing(dy, dx, k.cellY, fy, y, x, faceTowardMinusY, faceTowardPlusY);
 
     ColumnPaint paint{activePixels() + pixelIndex(c, 0)};
+    // The frame's background copy has just gone through the whole page, and
+    // a column's pieces would wait for its rows to come back one line of the
+    // cache after the other: those of the column after next are asked for
+    // now, while this one is worked out.
+    constexpr int columnsAhead = 2, cacheLine = 64;
+    if (c + columnsAhead < screenWidth)
+        for (int row = 0; row < screenHeight; row += cacheLine)
+            __builtin_prefetch(paint.pixels + columnsAhead * screenHeight + row, 1);
     if (raysStayInTheGrids(k, maze))
         walkColumn(DirectWalls(maze), maze.n, maze.m, q, columns, rows, k.cellX, k.cellY, fx, fy, paint);
     else
