@@ -135,10 +135,27 @@ int textChanges(ShownScreen& shown, bool showCursor, DotRect areas[maxChangedAre
 // calibration screen only where its cross moves.
 constexpr int tileSize = 8;
 static_assert(tileSize == sizeof(uint64_t), "a tile's column is compared as one word");
+constexpr int tilesDown = screenHeight / tileSize;
+
+// A tile's column of 8 pixels as one word.
+uint64_t tileWord(const uint8_t* column, int tile) {
+    uint64_t word;
+    std::memcpy(&word, column + tile * tileSize, tileSize);
+    return word;
+}
+
+// Whether a page column differs from the shown one, word by word: the
+// browser's memcmp goes byte by byte, and a whole page of it costs more
+// than the frame's own drawing.
+bool columnDiffers(const uint8_t* now, const uint8_t* before) {
+    uint64_t differing = 0;
+    for (int tile = 0; tile < tilesDown; ++tile) differing |= tileWord(now, tile) ^ tileWord(before, tile);
+    return differing != 0;
+}
 
 int pageChanges(ShownScreen& shown, DotRect areas[maxChangedAreas]) {
     static ChangeGrid grid;
-    grid.rows = screenHeight / tileSize;
+    grid.rows = tilesDown;
     grid.columns = screenWidth / tileSize;
     grid.cellWidth = grid.cellHeight = tileSize;
     std::memset(grid.changed, 0, sizeof grid.changed);
@@ -147,14 +164,10 @@ int pageChanges(ShownScreen& shown, DotRect areas[maxChangedAreas]) {
     for (int x = 0; x < screenWidth; ++x) {
         const uint8_t* now = page + pixelIndex(x, 0);
         const uint8_t* before = shown.page + pixelIndex(x, 0);
-        if (std::memcmp(now, before, screenHeight) == 0) continue;
+        if (!columnDiffers(now, before)) continue;
         any = true;
-        for (int tile = 0; tile < grid.rows; ++tile) {
-            uint64_t a, b;  // a tile's column is one word
-            std::memcpy(&a, now + tile * tileSize, tileSize);
-            std::memcpy(&b, before + tile * tileSize, tileSize);
-            if (a != b) grid.changed[tile * grid.columns + x / tileSize] = true;
-        }
+        for (int tile = 0; tile < grid.rows; ++tile)
+            if (tileWord(now, tile) != tileWord(before, tile)) grid.changed[tile * grid.columns + x / tileSize] = true;
     }
     if (!any) return 0;
     std::memcpy(shown.page, page, pageSize);

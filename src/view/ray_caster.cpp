@@ -1,9 +1,11 @@
 #include "view/ray_caster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "maze/world.h"
+#include "machine/bit_cast.h"
 #include "machine/graphics.h"
 #include "view/view.h"
 
@@ -135,13 +137,123 @@ int16_t floorColor(bool fx, bool fy, int16_t ix, int16_t iy) {
     return ((ix + iy) & 1) == 0 ? evenFloorColor : oddFloorColor;
 }
 
-// Halves to even, as the game's conversions to whole numbers round. Adding and taking away
+// Halves to even, as the game's conversions to whole numbers round. Adding
 // 1.5 * 2^23 leaves the nearest whole number in the default rounding mode
-// without a call; exact for |value| < 2^22, and heights stay below 8700.
+// in the sum's lowest bits, which are read as they are: no call and no
+// conversion, which the browser's build makes with a range check of its
+// own. Exact for |value| < 2^22, and heights stay below 8700.
 int roundToInt(float value) {
     constexpr float shifter = 12582912.0f;
     float sum = value + shifter;
-    return static_cast<int>(sum - shifter);
+    return bit_cast<int32_t>(sum) - bit_cast<int32_t>(shifter);
+}
+
+// --- the wall reads ---
+
+// The walk keeps the wall indices inside their grids by itself: a column
+// index leaves 0..n only where the ray leaves the maze, a cell index is
+// that of a floor or of a strip the ray has entered, and each is read only
+// on a floor or strip of the grid's own axis. A camera that starts inside
+// the maze, on a floor or in a strip, therefore reads nothing outside, and
+// its walk reads the grids without the check. Any other camera is one the
+// game never places there, and every read of its walk is checked.
+bool raysStayInTheGrids(const CameraCell& k, const MazeGrid& maze) {
+    int lowestX = k.inStripX ? 0 : 1, lowestY = k.inStripY ? 0 : 1;
+    return k.cellX >= lowestX && k.cellX <= maze.n && k.cellY >= lowestY && k.cellY <= maze.m;
+}
+
+struct CheckedWalls {
+    const MazeGrid& maze;
+    bool column(int x, int y) const { return maze.vWall(x, y) != wallOpen; }
+    bool row(int x, int y) const { return maze.hWall(x, y) != wallOpen; }
+};
+
+// Row after row from the grids' first corners: vWall from (0, 1), hWall
+// from (1, 0).
+struct DirectWalls {
+    const int16_t* columnWalls;
+    const int16_t* rowWalls;
+    int columnPitch, rowPitch;
+    explicit DirectWalls(const MazeGrid& maze)
+        : columnWalls(maze.vWall.values.data()),
+          rowWalls(maze.hWall.values.data()),
+          columnPitch(maze.n + 1),
+          rowPitch(maze.n) {}
+    bool column(int x, int y) const { return columnWalls[(y - 1) * columnPitch + x] != wallOpen; }
+    bool row(int x, int y) const { return rowWalls[y * rowPitch + x - 1] != wallOpen; }
+};
+
+// --- the pieces ---
+
+// Each piece of the column is filled straight into the page: a floor piece
+// lies between the horizon and the bottom row, and only the wall's top can
+// lie off the screen.
+//
+// Every crossing has its height worked out, also one whose row turns out
+// not to lie above clip: telling those apart beforehand saves the root,
+// but the test goes one way or the other at random in a long view, and its
+// mispredicted branch costs more than the root it saves.
+struct ColumnPaint {
+    uint8_t* pixels;  // the column's row 0 on the drawing page
+    int clip = screenHeight;
+    bool painted = false;
+};
+
+WALK_STEP void paintFloorPiece(ColumnPaint& paint, float h, int16_t color) {
+    int row = horizonRow + roundToInt(h);
+    if (row < paint.clip) {
+        fillRun(paint.pixels + row, paint.clip - row, static_cast<uint8_t>(color));
+        paint.painted = true;
+        paint.clip = row;
+    }
+}
+
+void paintWall(ColumnPaint& paint, float h, int16_t color) {
+    int top = std::max(horizonRow - roundToInt(h * viewConstants::wallTopFactor), 0);
+    if (top < paint.clip) {
+        fillRun(paint.pixels + top, paint.clip - top, static_cast<uint8_t>(color));
+        paint.painted = true;
+    }
+}
+
+// --- the walk ---
+
+template <class Walls>
+void walkColumn(const Walls& walls, int lastColumn, int lastRow, float q, Crossings columns, Crossings rows, int16_t ix,
+                int16_t iy, bool fx, bool fy, ColumnPaint& paint) {
+    for (;;) {
+        int16_t pieceColor = floorColor(fx, fy, ix, iy);
+        float dist;
+        int16_t wallColor;
+        // On equal distances the row crossing goes first.
+        if (columns.dist < rows.dist) {
+            dist = columns.dist;
+            if (fy)
+                wallColor = postAcrossX;
+            else if (walls.column(columns.wall, iy))
+                wallColor = faceColor(columns.base, iy);
+            else if (passCrossing(columns, fx, ix, lastColumn)) {
+                paintFloorPiece(paint, heightAt(q, dist), pieceColor);
+                continue;
+            } else
+                wallColor = nothingStopped;
+        } else {
+            dist = rows.dist;
+            if (fx)
+                wallColor = postAcrossY;
+            else if (walls.row(ix, rows.wall))
+                wallColor = faceColor(rows.base, ix);
+            else if (passCrossing(rows, fy, iy, lastRow)) {
+                paintFloorPiece(paint, heightAt(q, dist), pieceColor);
+                continue;
+            } else
+                wallColor = nothingStopped;
+        }
+        float h = heightAt(q, dist);
+        paintFloorPiece(paint, h, pieceColor);
+        if (wallColor != nothingStopped) paintWall(paint, h, wallColor);
+        return;
+    }
 }
 
 }  // namespace
@@ -156,44 +268,22 @@ void castColumn(int c) {
     float dx = camera.cosHeading - t * camera.sinHeading;
     float dy = t * camera.cosHeading + camera.sinHeading;
 
-    int16_t ix = k.cellX, iy = k.cellY;
     bool fx = k.inStripX, fy = k.inStripY;
     Crossings columns = firstCrossing(dx, dy, k.cellX, fx, x, y, faceTowardMinusX, faceTowardPlusX);
     Crossings rows = firstCrossing(dy, dx, k.cellY, fy, y, x, faceTowardMinusY, faceTowardPlusY);
 
-    int clip = screenHeight;
-    int16_t wallColor = nothingStopped;
-    float h = 0;
-    bool stopped = false;
-    while (!stopped) {
-        int16_t pieceColor = floorColor(fx, fy, ix, iy);
-        // On equal distances the row crossing goes first.
-        if (columns.dist < rows.dist) {
-            h = heightAt(q, columns.dist);
-            stopped = true;
-            if (fy)
-                wallColor = postAcrossX;
-            else if (maze.vWall(columns.wall, iy) != wallOpen)
-                wallColor = faceColor(columns.base, iy);
-            else
-                stopped = !passCrossing(columns, fx, ix, maze.n);
-        } else {
-            h = heightAt(q, rows.dist);
-            stopped = true;
-            if (fx)
-                wallColor = postAcrossY;
-            else if (maze.hWall(ix, rows.wall) != wallOpen)
-                wallColor = faceColor(rows.base, ix);
-            else
-                stopped = !passCrossing(rows, fy, iy, maze.m);
-        }
-        int row = horizonRow + roundToInt(h);
-        if (row < clip) {
-            drawLine(c, row, c, clip - 1, pieceColor);
-            clip = row;
-        }
-    }
-    if (wallColor == nothingStopped) return;
-    int top = horizonRow - roundToInt(h * viewConstants::wallTopFactor);
-    if (top < clip) drawLine(c, top, c, clip - 1, wallColor);
+    ColumnPaint paint{activePixels() + pixelIndex(c, 0)};
+    // The frame's background copy has just gone through the whole page, and
+    // a column's pieces would wait for its rows to come back one line of the
+    // cache after the other: those of the column after next are asked for
+    // now, while this one is worked out.
+    constexpr int columnsAhead = 2, cacheLine = 64;
+    if (c + columnsAhead < screenWidth)
+        for (int row = 0; row < screenHeight; row += cacheLine)
+            __builtin_prefetch(paint.pixels + columnsAhead * screenHeight + row, 1);
+    if (raysStayInTheGrids(k, maze))
+        walkColumn(DirectWalls(maze), maze.n, maze.m, q, columns, rows, k.cellX, k.cellY, fx, fy, paint);
+    else
+        walkColumn(CheckedWalls{maze}, maze.n, maze.m, q, columns, rows, k.cellX, k.cellY, fx, fy, paint);
+    if (paint.painted) noteActivePageChange();
 }

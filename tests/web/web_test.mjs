@@ -243,7 +243,7 @@ test('F11, Alt+Enter and the button toggle fullscreen, and the game never sees t
   await page.close();
 });
 
-test('keys the game uses do not scroll or leave the page; the browser keeps its function keys', async () => {
+test('keys the game uses do not scroll or leave the page; the browser keeps its function keys and Tab', async () => {
   const page = await openGame(session, { clock });
   // A page much taller than the window, which keys would scroll.
   await page.evaluate(() => {
@@ -255,13 +255,16 @@ test('keys the game uses do not scroll or leave the page; the browser keeps its 
     window.seenKeys = [];
     window.addEventListener('keydown', (event) => window.seenKeys.push([event.key, event.defaultPrevented]));
   });
-  const gameKeys = ['space', 'pgdn', 'down', 'end', 'pgup', 'up', 'home', 'left', 'right', 'tab', 'backspace', 'ctrl-right'];
+  const gameKeys = ['space', 'pgdn', 'down', 'end', 'pgup', 'up', 'home', 'left', 'right', 'backspace', 'ctrl-right'];
   await typeAndSettle(page, gameKeys);
   assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page has not scrolled');
   await pressKey(page, 'F1');
+  // Tab moves on to the page's next control, as on any page: no trap.
+  await pressKey(page, 'tab');
   const seen = await page.evaluate(() => window.seenKeys);
   assert.deepEqual(seen.filter(([key]) => key !== 'Control').map(([, prevented]) => prevented),
-    [...gameKeys.map(() => true), false], JSON.stringify(seen));
+    [...gameKeys.map(() => true), false, false], JSON.stringify(seen));
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), 'screen', 'Tab left the picture');
   // The same keys do scroll a page whose canvas does not have the keyboard.
   await page.evaluate(() => document.getElementById('screen').blur());
   await pressKey(page, 'pgdn');

@@ -349,7 +349,7 @@
   // characters and the keys of the dialogue and the walk, with Ctrl. Keys
   // with Alt or the system key, and function keys, stay the browser's.
   const earlyKeys = [];
-  const keptKeyNames = new Set(['Enter', 'Backspace', 'Escape', 'Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
+  const keptKeyNames = new Set(['Enter', 'Backspace', 'Escape', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
     'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End']);
 
   function keepEarlyKey(event, modifiers) {

@@ -272,15 +272,19 @@
     let place = 'over';
     if (height - pictureHeight >= clusterSize) place = 'below';
     else if ((width - (height * 4) / 3) / 2 >= clusterSize) place = 'beside';
-    const now = `${place} ${pictureHeight}`;
+    const now = `${place} ${pictureHeight} ${bar.offsetHeight}`;
     if (now === arranged) return;
     arranged = now;
     body.dataset.controls = place;
     body.style.setProperty('--picture-height', `${pictureHeight}px`);
+    // Beside the picture the groups stand on the line at the bottom, whose
+    // hints wrap to more lines on a narrow screen, never over it.
+    body.style.setProperty('--bar-height', `${bar.offsetHeight}px`);
     // The page lays the picture out anew in the room it now has.
     window.dispatchEvent(new Event('resize'));
   }
   window.addEventListener('resize', arrange);
+  new ResizeObserver(arrange).observe(bar);
 
   function showControls() {
     const screen = input.screen();

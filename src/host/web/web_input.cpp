@@ -67,9 +67,12 @@ KeyPress keyPressOf(const char* key, int modifiers) {
     return press;
 }
 
-// The browser keeps its function keys (reload, help, find ...): the game
-// does not use them, and a page that took them would trap its player.
-bool browserKeepsKey(HostKey key) { return key >= HostKey::F1 && key <= HostKey::F12; }
+// The browser keeps its function keys (reload, help, find ...) and Tab,
+// which moves a keyboard player on to the page's other controls: the game
+// does nothing with them that a player would miss, and a page that took
+// them would trap its player. The game is told of them all the same, as
+// the PC told a program of every key.
+bool browserKeepsKey(HostKey key) { return key == HostKey::Tab || (key >= HostKey::F1 && key <= HostKey::F12); }
 
 char keyName[64];
 

@@ -1,0 +1,49 @@
+#!/bin/bash
+# shellcheck source-path=SCRIPTDIR
+# Peak resident memory of the real game fullscreen on a large screen, where
+# the window is the one buffer that grows with it, and what of it is the
+# window's own pixels:
+#   bench/measure_fullscreen_memory.sh [BUILD_DIR] [WIDTHxHEIGHT]
+# Plays a keyboard game to its first frames fullscreen under a small window
+# manager in a private X server (3840x2160 unless told), as
+# bench/measure_window.sh plays its games.
+set -u
+window_screen=${2:-3840x2160}
+window_work_name=fullscreen-memory
+# shellcheck source=../tests/window/lib.sh
+. "$(dirname "$0")/../tests/window/lib.sh"
+
+window_setup "${1:-build}" || exit 1
+current=fullscreen
+
+# Fullscreen is the window manager's business, as on a desktop.
+jwm -f "$window_here/jwmrc" >"$work/jwm.log" 2>&1 &
+wm_pid=$!
+trap 'kill "$wm_pid" 2>/dev/null; window_cleanup' EXIT
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+
+game_args=(--fullscreen)
+start_game fullscreen || exit 1
+size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
+answer_lines "$maze_answers"
+record maze "$maze_answers" "space" || exit 1
+keys space
+wait_picture walk "$(recorded_frame maze)" || exit 1
+keys Up Up Left Up Right
+sleep 1
+peak=$(resident_peak_kb "$game_pid")
+# The window's pixels are the System V shared memory that the X server
+# reads them from.
+window_pixels=$(awk '/^[0-9a-f]+-[0-9a-f]+ / { shared = $6 ~ /^\/SYSV/ } /^Rss:/ && shared { kb += $2 }
+                     END { print kb + 0 }' "/proc/$game_pid/smaps")
+keys Escape
+wait_game_end || exit 1
+
+cat <<REPORT
+irrgarten fullscreen in a $window_screen X server, window $size, drawn by: ${IRRGARTEN_RENDER:-its own choice}
+  peak resident memory (VmHWM)            $peak kB   (aim <= 40 MB)
+  of it the window's pixels (shared)      $window_pixels kB
+REPORT
