@@ -145,6 +145,21 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// The folders the file goes into, those missing made for the player alone,
+// as the base directory rules ask; those already there are left as they
+// are.
+std::error_code makeFolders(const std::filesystem::path& folder) {
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return {errno, std::generic_category()};
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error) && !error)
+        error = std::make_error_code(std::errc::not_a_directory);
+    return error;
+}
+
 }  // namespace
 
 // --- the text ---
@@ -220,8 +235,7 @@ WindowSettings loadSettings(const std::string& path, std::string& warning) {
 bool saveSettings(const std::string& path, const WindowSettings& settings, std::string& warning) {
     warning.clear();
     std::string folder = std::filesystem::path(path).parent_path().string();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::error_code error = makeFolders(folder);
     std::string temporary = path + ".XXXXXX";
     int fd = error ? -1 : ::mkstemp(temporary.data());
     if (fd < 0) {

@@ -36,13 +36,12 @@ constexpr const char* usage =
     "--out DIR";
 
 std::string helpText() {
-    return std::string(usage) +
-           "\n"
+    return usageLines(usage) +
            "       irrgarten-shot --demo FILE --out DIR\n"
            "       irrgarten-shot --timedemo FILE\n"
-           "Plays Irrgarten without a window and writes every screen a player would have seen,\n"
-           "in order: DIR/001.png, DIR/002.png ... (text screens 720 x 400 with NNN.txt beside\n"
-           "them, graphics frames 320 x 200).\n"
+           "Plays Irrgarten without a window and writes every screen a player would have\n"
+           "seen, in order: DIR/001.png, DIR/002.png ... (text screens 720 x 400 with\n"
+           "NNN.txt beside them, graphics frames 320 x 200).\n"
            "\n"
            "Options:\n" +
            optionHelpLines(optionTable) +

@@ -36,8 +36,8 @@ answers() {
 command_line() {
     local version usage_game usage_shot
     version=$(sed -n 's/^project(irrgarten VERSION \([0-9.]*\).*/\1/p' "$window_root/CMakeLists.txt")
-    usage_game="usage: irrgarten [--fullscreen | --window] [--scale N] [--record FILE | --play FILE | --timedemo FILE]"
-    usage_shot="usage: irrgarten-shot --clock SECONDS --answers N,M,P,T [--keys \"space E up*5 ...\"] [--record FILE] --out DIR"
+    usage_game="usage: irrgarten [--fullscreen | --window] [--scale N]"
+    usage_shot="usage: irrgarten-shot --clock SECONDS --answers N,M,P,T"
     answers 0 "$usage_game" irrgarten --help &&
         answers 0 "$usage_game" irrgarten -h &&
         answers 0 "irrgarten $version" irrgarten --version &&
