@@ -56,8 +56,8 @@ IRRGARTEN_RENDER=gpu tests/window/run.sh build escape_in_the_maze close_in_the_d
 tests/window/render_paths.sh build
 echo "== demos recorded and played back in a real X server"
 tests/window/demo.sh build
-echo "== the Debian package, installed and played in a fresh Debian 12"
-deb=$(scripts/package.sh)
+echo "== the Debian package, built under umask 077, installed and played in a fresh Debian 12"
+deb=$(umask 077 && scripts/package.sh)
 tests/package/run.sh build "$deb"
 echo "== the game in a real browser (headless Chromium)"
 node --test tests/web/web_test.mjs
