@@ -62,11 +62,18 @@ bool sdlOpenWindow(const WindowStart& start, std::string& message) {
     if (tryRenderer)
         window = SDL_CreateWindow("Irrgarten", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
                                   start.height, flags | SDL_WINDOW_OPENGL);
+    // Why there is no OpenGL, should it have been asked for.
+    std::string noOpenGl = tryRenderer && !window ? SDL_GetError() : "";
     if (!window)
         window = SDL_CreateWindow("Irrgarten", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
                                   start.height, flags);
     if (window) {
-        if (tryRenderer) sdlStartRenderer(way == DrawingWay::GraphicsProcessor);
+        bool forced = way == DrawingWay::GraphicsProcessor;
+        if (tryRenderer && !sdlStartRenderer(forced) && forced)
+            std::fprintf(stderr,
+                         "irrgarten: IRRGARTEN_RENDER=gpu, but no OpenGL renderer starts here (%s); the game draws "
+                         "the pictures itself.\n",
+                         noOpenGl.empty() ? SDL_GetError() : noOpenGl.c_str());
         sdlKeepCompositor();
         SDL_ShowWindow(window);
     }
