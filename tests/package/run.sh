@@ -305,6 +305,14 @@ play_from_menu_entry() {
     start_game installed LD_PRELOAD= "${player_session[@]}" LD_PRELOAD=/tmp/check/libfaketime.so.1 ||
         fail "the installed game did not start"
     say "first prompt on view $startup_ms ms after the start"
+    # The window's icon is the installed icons' picture.
+    local icons=$work/window-icons size verdict
+    mkdir -p "$icons"
+    for size in 16 24 32 48 64; do
+        cp "$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png" "$icons/$size.png" || fail "no icon $size"
+    done
+    verdict=$("$window_tool" icon "$window" "$icons") || fail "the window's icon is not the installed one: $verdict"
+    say "the window's icon is the installed icons' picture ($verdict)"
     # The line input's cursor blinks behind "Breite n? "; the recorder
     # draws none, so that one cell is left out.
     wait_picture installed-prompt "$prompt" 90,0,98,15 || fail "the window shows no first prompt"

@@ -121,7 +121,8 @@ game_args=()
 # window and the first prompt, gives it the focus. Each game keeps its
 # settings in a folder of its own (unless XDG_CONFIG_HOME is among the
 # assignments), so that no game finds the window another one left. Sets
-# game_pid, launcher_pid, window, startup_ms; the game's output goes to
+# game_pid, launcher_pid, window, startup_ms, icon_at_map (1 when the
+# window had its icon when first on view); the game's output goes to
 # NAME.out/.err.
 start_game() {
     local name=$1
@@ -146,7 +147,7 @@ start_game() {
         waited=$((waited + 1))
     done
     local mapped lit lit_window listed candidate
-    read -r game_pid mapped lit lit_window <"$work/$name.launch"
+    read -r game_pid mapped lit lit_window icon_at_map <"$work/$name.launch"
     if [ "$lit" -lt 0 ] && ! kill -0 "$game_pid" 2>/dev/null; then
         say "$name: the game ended before its first prompt; its error output:"
         cat "$work/$name.err"

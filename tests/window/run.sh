@@ -165,6 +165,21 @@ close_in_the_walk() {
     ends_with_status_0
 }
 
+# The window's icon, the menu icons' picture in each size up to 64, there
+# from the window's first moment on view, with no window manager to ask
+# for it.
+window_icon() {
+    start_game window_icon || return 1
+    check "the icon there when the window was first on view" test "$icon_at_map" = 1 || return 1
+    local verdict status
+    verdict=$("$window_tool" icon "$window" "$build/packaging/icons")
+    status=$?
+    say "$current: _NET_WM_ICON $verdict; xprop shows $(xprop -id "$window" _NET_WM_ICON | grep -c 'Icon (')"
+    check "_NET_WM_ICON holds the menu icons, 32 and 64 among them ($verdict)" test "$status" -eq 0 || return 1
+    close_window
+    ends_with_status_0
+}
+
 no_display() {
     local display status
     for display in "" ":4711"; do
@@ -221,7 +236,7 @@ window_setup "${1:-build}" || exit 1
 say "X server on $DISPLAY, work in $work"
 make_references || { say "cannot make the reference pictures"; exit 1; }
 shift
-cases=${*:-whole_game escape_in_the_maze close_in_the_dialogue close_at_the_map close_in_the_walk
+cases=${*:-whole_game escape_in_the_maze close_in_the_dialogue close_at_the_map close_in_the_walk window_icon
              no_display joystick signals stuck_display display_gone close_in_the_other_phases
              key_burst command_line settings_stick closed_streams broken_pipe full_output}
 for case in $cases; do

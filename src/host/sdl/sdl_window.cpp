@@ -75,6 +75,7 @@ bool sdlOpenWindow(const WindowStart& start, std::string& message) {
                          "the pictures itself.\n",
                          noOpenGl.empty() ? SDL_GetError() : noOpenGl.c_str());
         sdlKeepCompositor();
+        sdlSetWindowIcon();
         SDL_ShowWindow(window);
     }
     if (!window || (!sdlDrawing.renderer && !SDL_GetWindowSurface(window))) {

@@ -8,10 +8,14 @@
 
 #include <string>
 
+#include "host/sdl/window_icon.h"
 #include "options/window_start.h"
 
 struct SdlWindow {
     SDL_Window* window = nullptr;
+    // Set by the game's main before the host starts; the tests' windows
+    // have none.
+    const WindowIcon* icon = nullptr;
     // The window was uncovered, resized or toggled: the next showing draws
     // all of it, not only what changed.
     bool mustRedraw = true;
@@ -45,6 +49,12 @@ void sdlPrepareCompositing();
 // Called by sdlOpenWindow while the new window is still hidden: on X11 it
 // asks the compositor to go on compositing it, so that no frame tears.
 void sdlKeepCompositor();
+
+// --- sdl_window_icon.cpp ---
+
+// Called by sdlOpenWindow while the new window is still hidden: the icon
+// the game's main gave, if any.
+void sdlSetWindowIcon();
 
 // --- sdl_settings.cpp ---
 
