@@ -6,6 +6,7 @@
 #include "controls/controls_state.h"
 #include "maze/world.h"
 #include "machine/console.h"
+#include "machine/program_end.h"
 #include "view/view.h"
 
 namespace {
@@ -187,6 +188,7 @@ bool testEntranceAndExit() {
 
 // After Esc inside the maze the screen stays empty.
 void endWalk() {
+    setEndCause(pastTheExit() ? EndCause::Exit : EndCause::Escape);
     setTextMode(80, 25);
     if (pastTheExit()) printText(congratulation, true);
 }

@@ -142,7 +142,7 @@ struct Player {
     int64_t left = 0, total = 0;
     int64_t fromMilliseconds = 0, toMilliseconds = 0;
     long repeatLine = 0;
-    int endStatus = 0;  // once the reader has read the end line
+    DemoLine end;  // once the reader has read the end line
     FrameTimes frames;
 };
 Player player;
@@ -177,7 +177,7 @@ bool nextRecorded(DemoInput& x, int64_t& due, long& line) {
         case DemoRead::Line: break;
         }
         if (read.kind == DemoLine::Kind::End) {
-            p.endStatus = read.status;
+            p.end = read;
         } else if (read.kind == DemoLine::Kind::Input) {
             x = read.input;
             due = read.milliseconds;
@@ -211,13 +211,25 @@ void waitUntil(int64_t due) {
     }
 }
 
+// The recorded program ended where this one asks for more. An end from
+// outside (the window closed, a signal) came wherever it came, and ends the
+// playback here; an end the game reached by itself must be reached here too.
+[[noreturn]] void endWhereRecorded(const DemoInput& asked) {
+    const DemoLine& end = player.end;
+    if (end.causeSaid && endComesFromGame(end.cause))
+        stopPlayback("line " + std::to_string(player.reader.lineNumber) + ": the recorded game ended " +
+                     describeEnd(end.cause) + ", but this one goes on and asks for " + describeInput(asked, false));
+    if (end.causeSaid) setEndCause(end.cause);
+    hostExit(end.status);
+}
+
 int answerFromFile(InputKind kind, int which) {
     DemoInput asked{kind, which, 0};
     DemoInput x;
     int64_t due = 0;
     long line = 0;
     if (!nextRecorded(x, due, line)) {
-        if (player.reader.ended) hostExit(player.endStatus);  // the recorded program ended here
+        if (player.reader.ended) endWhereRecorded(asked);
         stopPlayback("line " + std::to_string(player.reader.lineNumber + 1) +
                      ": the demo ends here without its end line, but the game asks for " + describeInput(asked, false));
     }
@@ -249,9 +261,15 @@ int playbackEnd(int status) {
         tellFault("line " + std::to_string(line) + ": the game ended, but the demo goes on");
         return 1;
     }
-    if (player.reader.ended && player.endStatus != status) {
+    const DemoLine& end = player.end;
+    if (player.reader.ended && end.causeSaid && end.cause != machine.endCause) {
+        tellFault("line " + std::to_string(line) + ": the game ended " + describeEnd(machine.endCause) +
+                  ", the recorded one " + describeEnd(end.cause));
+        return 1;
+    }
+    if (player.reader.ended && end.status != status) {
         tellFault("line " + std::to_string(line) + ": the game ended with status " + std::to_string(status) +
-                  ", the recorded one with " + std::to_string(player.endStatus));
+                  ", the recorded one with " + std::to_string(end.status));
         return 1;
     }
     // A second demo appended, or anything else after the end line, is a
@@ -358,7 +376,7 @@ int demoEnd(int status) {
         flushRecording(now);
         // A run that ends outside the game's own ways (a scripted host out
         // of keys) has no status of its own, and its demo no end line.
-        if (status >= 0 && status <= 255) writeLine(demoEndLine(now, status), now);
+        if (status >= 0 && status <= 255) writeLine(demoEndLine(now, status, machine.endCause), now);
         if (recorder.file && std::fclose(recorder.file) != 0)
             std::fprintf(stderr, "demo %s: cannot write its end\n", demo.name.c_str());
         recorder.file = nullptr;
@@ -366,7 +384,7 @@ int demoEnd(int status) {
     if (mode != DemoMode::Playing) return status;
     status = playbackEnd(status);
     // The figures of a playback that went wrong would be of half a game.
-    if (demo.timed && !demo.failed) std::printf("%s\n", frameTimesReport(player.frames).c_str());
+    if (demo.timed && !demo.failed) demo.report = frameTimesReport(player.frames) + "\n";
     return status;
 }
 

@@ -21,6 +21,10 @@ struct DemoState {
     bool recordedPace = false;  // playing: each input no sooner than recorded
     bool timed = false;         // playing: report the frame times at the end
     bool failed = false;        // the playback stopped on a fault of the file
+    // A timed playback's figures once it ended right, for the host to write
+    // out with whatever else it writes at the end: a reader that takes
+    // nothing must not hold the program while its window is still open.
+    std::string report;
 };
 inline DemoState demo;
 
@@ -43,3 +47,6 @@ bool demoStartPlayback(std::unique_ptr<std::istream> in, const std::string& name
 // answered from the file. Through machineEnd, when the program ends however
 // it ends, the recording gets its end line and is closed, and a playback
 // that the game ended while the file goes on is a fault.
+//
+// A host that plays timed demos writes demo.report, when there is one, to
+// standard output after machineEnd.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -69,8 +70,36 @@ std::string demoRepeatLine(int64_t milliseconds, int period, int64_t count) {
     return joinFields({"r", std::to_string(milliseconds), std::to_string(period), std::to_string(count)});
 }
 
-std::string demoEndLine(int64_t milliseconds, int status) {
-    return joinFields({"e", std::to_string(milliseconds), std::to_string(status)});
+namespace {
+
+struct EndName {
+    EndCause cause;
+    const char* word;
+    const char* description;
+};
+constexpr EndName endNames[] = {
+    {EndCause::Exit, "exit", "through the exit"},
+    {EndCause::Escape, "esc", "by Esc"},
+    {EndCause::Break, "break", "by *Break*"},
+    {EndCause::Error, "error", "by the machine's error"},
+    {EndCause::Closed, "closed", "by closing the window"},
+    {EndCause::Signal, "signal", "by a signal"},
+    {EndCause::Host, "host", "by its host"},
+};
+
+const EndName& endName(EndCause cause) {
+    for (const EndName& name : endNames)
+        if (name.cause == cause) return name;
+    return endNames[std::size(endNames) - 1];
+}
+
+}  // namespace
+
+const char* demoEndWord(EndCause cause) { return endName(cause).word; }
+const char* describeEnd(EndCause cause) { return endName(cause).description; }
+
+std::string demoEndLine(int64_t milliseconds, int status, EndCause cause) {
+    return joinFields({"e", std::to_string(milliseconds), std::to_string(status), demoEndWord(cause)});
 }
 
 // --- reading ---
@@ -162,14 +191,25 @@ struct LineShape {
     char kind;
     size_t fieldCount;
     const char* form;
+    int firstVersion = 1, lastVersion = demoFormatVersion;
 };
 
-// Every kind of line with the number of its fields and, for messages, its
-// form.
+// Every kind of line with the number of its fields, for messages its form,
+// and the format versions that write it so.
 constexpr LineShape lineShapes[] = {
     {'c', 3, "c MS CENTISECONDS"},  {'k', 3, "k MS KEY"},          {'a', 4, "a MS AXIS READING"},
-    {'b', 4, "b MS BUTTON ANSWER"}, {'r', 4, "r MS PERIOD COUNT"}, {'e', 3, "e MS STATUS"},
+    {'b', 4, "b MS BUTTON ANSWER"}, {'r', 4, "r MS PERIOD COUNT"}, {'e', 3, "e MS STATUS", 1, 1},
+    {'e', 4, "e MS STATUS HOW", 2},
 };
+
+bool endWord(std::string_view text, EndCause& cause) {
+    for (const EndName& name : endNames)
+        if (text == name.word) {
+            cause = name.cause;
+            return true;
+        }
+    return false;
+}
 
 bool parseFields(DemoReader& reader, const LineShape& shape, const std::vector<std::string_view>& part,
                  DemoLine& line) {
@@ -211,6 +251,9 @@ bool parseFields(DemoReader& reader, const LineShape& shape, const std::vector<s
         if (!number(part[2], 0, 255, a)) return bad("an exit status is 0 to 255");
         line.kind = DemoLine::Kind::End;
         line.status = static_cast<int>(a);
+        line.causeSaid = part.size() > 3;
+        if (line.causeSaid && !endWord(part[3], line.cause))
+            return bad("the game ends by exit, esc, break, error, closed, signal or host");
         return true;
     }
     return false;
@@ -225,7 +268,9 @@ bool parseLine(DemoReader& reader, std::string_view text, DemoLine& line) {
     std::vector<std::string_view> part = fields(text);
     const LineShape* shape = nullptr;
     for (const LineShape& s : lineShapes)
-        if (part[0].size() == 1 && part[0][0] == s.kind) shape = &s;
+        if (part[0].size() == 1 && part[0][0] == s.kind && reader.formatVersion >= s.firstVersion &&
+            reader.formatVersion <= s.lastVersion)
+            shape = &s;
     if (!shape) return fail(reader, "no kind of line starts with '" + std::string(part[0]) + "'");
     if (part.size() != shape->fieldCount)
         return fail(reader, std::string("a line ") + shape->form + " has " + std::to_string(shape->fieldCount) +
@@ -261,6 +306,7 @@ bool readDemoHeader(DemoReader& reader, std::istream& in) {
         return fail(reader, "a demo of format version " + std::to_string(version) + ", newer than this irrgarten " +
                                 IRRGARTEN_VERSION + " reads (version " + std::to_string(demoFormatVersion) +
                                 "): play it with the newer irrgarten " + std::string(part[2]));
+    reader.formatVersion = static_cast<int>(version);
     reader.gameVersion = part[2];
     return true;
 }

@@ -1,14 +1,16 @@
 // The demo file: everything a game took from outside, one input a line.
 //
-//   irrgarten-demo 1 1.0.0        format, its version, the game that wrote it
+//   irrgarten-demo 2 1.0.0        format, its version, the game that wrote it
 //   c 0 4529600                   clock: hundredths of a second since midnight
 //   k 1520 61                     key: its bytes in hex ("-" when none was waiting)
 //   a 2300 0 128                  stick axis 0..3 and its reading 0..255
 //   b 2300 5 1                    button query 0..7 and its answer (1 = true)
 //   r 2400 4 250                  the last 4 inputs taken again 250 times
-//   e 9000 0                      the program ended here, with this status
+//   e 9000 0 exit                 the program ended here, with this status,
+//                                 and how (demoEndWords)
 //
-// The second field is the time since the start in milliseconds. The reader
+// Format 1 has no "how" in its end line. The second field is the time since
+// the start in milliseconds. The reader
 // never trusts a file: every line is bounded, every number checked, and a
 // fault names its line.
 #pragma once
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "machine/input_tap.h"
+#include "machine/program_end.h"
 
 // --- inputs ---
 
@@ -35,7 +38,9 @@ std::string describeInput(const DemoInput& input, bool withAnswer);
 
 // --- the format ---
 
-constexpr int demoFormatVersion = 1;
+// Version 2 says in the end line how the game ended. Version 1 files play
+// as they always did: their end line ends the playback wherever it comes.
+constexpr int demoFormatVersion = 2;
 constexpr const char* demoFormatName = "irrgarten-demo";
 // Longer lines are no demo: the longest a recorder writes is about 40
 // characters, and the game version is short.
@@ -60,25 +65,32 @@ std::string demoHeaderLine();
 // One input or repeat as its line, without the line end.
 std::string demoInputLine(int64_t milliseconds, const DemoInput& input);
 std::string demoRepeatLine(int64_t milliseconds, int period, int64_t count);
-std::string demoEndLine(int64_t milliseconds, int status);
+std::string demoEndLine(int64_t milliseconds, int status, EndCause cause);
+// The end line's word for each way to end, and, for messages, "through the
+// exit", "by Esc", ...
+const char* demoEndWord(EndCause cause);
+const char* describeEnd(EndCause cause);
 
 // --- reading ---
 
 struct DemoLine {
     enum class Kind { Input, Repeat, End } kind = Kind::Input;
     int64_t milliseconds = 0;
-    DemoInput input;    // Input
-    int period = 0;     // Repeat: how many of the last inputs
-    int64_t count = 0;  // Repeat: how many times
-    int status = 0;     // End
+    DemoInput input;         // Input
+    int period = 0;          // Repeat: how many of the last inputs
+    int64_t count = 0;       // Repeat: how many times
+    int status = 0;          // End
+    bool causeSaid = false;  // End: format 2 and later
+    EndCause cause = EndCause::Host;
 };
 
 // Reads one demo from a stream, line by line, holding no more than one
 // line. Used by the playback and by the fuzz target.
 struct DemoReader {
     std::istream* in = nullptr;
-    long lineNumber = 0;      // of the line read last
-    std::string gameVersion;  // from the first line
+    long lineNumber = 0;    // of the line read last
+    int formatVersion = 0;  // from the first line
+    std::string gameVersion;
     int64_t lastMilliseconds = 0;
     int64_t inputsSoFar = 0;  // inputs the lines so far stand for
     bool ended = false;       // an end line was read

@@ -14,4 +14,6 @@ void machineReset() {
     resetConsole();
 }
 
+void setEndCause(EndCause cause) { machine.endCause = cause; }
+
 int machineEnd(int status) { return machine.tap ? machine.tap->end(status) : status; }

@@ -3,9 +3,11 @@
 #include "machine/console.h"
 #include "machine/host.h"
 #include "machine/keyboard.h"
+#include "machine/program_end.h"
 
 namespace {
-[[noreturn]] void stopWithMessage(const char* message) {
+[[noreturn]] void stopWithMessage(const char* message, EndCause cause) {
+    setEndCause(cause);
     // The message goes onto a text screen whatever was current, as the
     // system did when a program stopped.
     if (machine.console.kind != ScreenKind::Text) setTextMode(80, 25);
@@ -19,6 +21,6 @@ namespace {
 }
 }  // namespace
 
-void illegalFunctionCall() { stopWithMessage("Illegal function call"); }
+void illegalFunctionCall() { stopWithMessage("Illegal function call", EndCause::Error); }
 
-void breakProgram() { stopWithMessage("*Break*"); }
+void breakProgram() { stopWithMessage("*Break*", EndCause::Break); }

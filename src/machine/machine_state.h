@@ -8,6 +8,7 @@
 #include <string>
 
 #include "machine/input_tap.h"
+#include "machine/program_end.h"
 
 enum class ScreenKind { Text, Graphics };
 
@@ -81,6 +82,8 @@ struct Machine {
     // while the host has the call (the window closed, a signal) is the
     // player's, not the game's.
     int hostCalls = 0;
+    // How the program is ending, once someone has said so.
+    EndCause endCause = EndCause::Host;
     // The demo being recorded or played, if any.
     const InputTap* tap = nullptr;
     // Set by a host that records what was on view (the scripted host);

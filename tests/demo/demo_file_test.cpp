@@ -36,7 +36,7 @@ TEST(DemoFile, WhatTheRecorderWritesReadsBack) {
     int64_t ms = 0;
     for (const DemoInput& input : inputs) text += demoInputLine(ms += 7, input) + "\n";
     ms += 7;
-    text += demoRepeatLine(ms, 9, 2) + "\n" + demoEndLine(ms, 3) + "\n";
+    text += demoRepeatLine(ms, 9, 2) + "\n" + demoEndLine(ms, 3, EndCause::Break) + "\n";
 
     std::istringstream in(text);
     DemoReader reader;
@@ -55,9 +55,42 @@ TEST(DemoFile, WhatTheRecorderWritesReadsBack) {
     ASSERT_EQ(readDemoLine(reader, line), DemoRead::Line) << reader.problem;
     EXPECT_EQ(line.kind, DemoLine::Kind::End);
     EXPECT_EQ(line.status, 3);
+    EXPECT_TRUE(line.causeSaid);
+    EXPECT_EQ(line.cause, EndCause::Break);
     EXPECT_EQ(line.milliseconds, 70);
     EXPECT_EQ(reader.inputsSoFar, 9 + 18);
     EXPECT_EQ(readDemoLine(reader, line), DemoRead::EndOfFile);
+}
+
+// The end line's word for every way to end, and back; a file of format 1
+// has none, and its end says nothing of how.
+TEST(DemoFile, EveryWayToEndHasItsWord) {
+    struct Case {
+        EndCause cause;
+        const char* line;
+    } cases[] = {
+        {EndCause::Exit, "e 5 0 exit"},   {EndCause::Escape, "e 5 0 esc"},    {EndCause::Break, "e 5 0 break"},
+        {EndCause::Error, "e 5 0 error"}, {EndCause::Closed, "e 5 0 closed"}, {EndCause::Signal, "e 5 0 signal"},
+        {EndCause::Host, "e 5 0 host"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(demoEndLine(5, 0, c.cause), c.line);
+        std::istringstream in(header + c.line + "\n");
+        DemoReader reader;
+        DemoLine line;
+        ASSERT_TRUE(readDemoHeader(reader, in));
+        ASSERT_EQ(readDemoLine(reader, line), DemoRead::Line) << reader.problem;
+        EXPECT_TRUE(line.causeSaid);
+        EXPECT_EQ(line.cause, c.cause);
+    }
+    std::istringstream in("irrgarten-demo 1 1.0.0\ne 5 143\n");
+    DemoReader reader;
+    DemoLine line;
+    ASSERT_TRUE(readDemoHeader(reader, in));
+    ASSERT_EQ(readDemoLine(reader, line), DemoRead::Line) << reader.problem;
+    EXPECT_EQ(line.status, 143);
+    EXPECT_FALSE(line.causeSaid);
 }
 
 TEST(DemoFile, KeysPackIntoOneNumberAndBack) {
@@ -106,8 +139,12 @@ TEST(DemoFile, EveryDamageIsFoundAtItsLine) {
         {header + "k 0 -\nr 0 1 0\n", "line 3: a repeat count is 1 to 1000000"},
         {header + "k 0 -\nr 0 1 1000001\n", "line 3: a repeat count is 1 to 1000000"},
         {header + "k 0 -\nr 0 1 40\nr 0 17 1\n", "line 4: a repeat takes 1 to 16 of the inputs"},
-        {header + "e 0 256\n", "line 2: an exit status is 0 to 255"},
-        {header + "e 0 0\nk 1 -\n", "line 3: more after the end line"},
+        {header + "e 0 256 exit\n", "line 2: an exit status is 0 to 255"},
+        {header + "e 0 0\n", "line 2: a line e MS STATUS HOW has 4 fields"},
+        {header + "e 0 0 walked\n", "line 2: the game ends by exit, esc, break, error, closed, signal or host"},
+        {header + "e 0 0 Exit\n", "line 2: the game ends by exit"},
+        {"irrgarten-demo 1 1.0.0\ne 0 0 exit\n", "line 2: a line e MS STATUS has 3 fields"},
+        {header + "e 0 0 esc\nk 1 -\n", "line 3: more after the end line"},
         {header + "k 0 -\nk 1 -", "line 3: cut off before its end"},
         {header + "k 0 " + std::string(200, '-') + "\n", "line 2: longer than 120 characters"},
         {header + std::string("k 0 \0\n", 6), "line 2: the byte 00 has no place in a demo"},
@@ -155,13 +192,14 @@ TEST(DemoFile, ARepeatAsksNoMoreInputsThanItsTimeAllows) {
 
 TEST(DemoFile, LinesEndedByCarriageReturnAndLineFeedRead) {
     long lastLine = 0;
-    EXPECT_EQ(problemOf(header + "k 0 -\r\nb 3 1 1\r\ne 4 0\r\n", &lastLine), "");
+    EXPECT_EQ(problemOf(header + "k 0 -\r\nb 3 1 1\r\ne 4 0 exit\r\n", &lastLine), "");
     EXPECT_EQ(lastLine, 4);
 }
 
 TEST(DemoFile, ANewerFormatIsRefusedSayingWhatPlaysIt) {
-    std::string problem = problemOf("irrgarten-demo 2 7.1.0\nk 0 -\n");
-    EXPECT_NE(problem.find("format version 2"), std::string::npos) << problem;
+    std::string newer = std::to_string(demoFormatVersion + 1);
+    std::string problem = problemOf("irrgarten-demo " + newer + " 7.1.0\nk 0 -\n");
+    EXPECT_NE(problem.find("format version " + newer), std::string::npos) << problem;
     EXPECT_NE(problem.find("newer irrgarten 7.1.0"), std::string::npos) << problem;
 }
 

@@ -197,9 +197,8 @@ TEST(Demo, AKeyboardGamePlaysBackWithTheSameScreens) {
     ASSERT_FALSE(recorded.result.starved);
     std::string text = readFile(path);
     std::vector<std::string> lines = linesOf(text);
-    EXPECT_EQ(lines.front(), std::string("irrgarten-demo 1 ") + IRRGARTEN_VERSION);
-    EXPECT_EQ(lines.back().substr(0, 2), "e ");
-    EXPECT_EQ(lines.back().substr(lines.back().size() - 2), " 0");
+    EXPECT_EQ(lines.front(), std::string("irrgarten-demo 2 ") + IRRGARTEN_VERSION);
+    EXPECT_TRUE(lines.back().starts_with("e ") && lines.back().ends_with(" 0 exit")) << lines.back();
 
     Played played = playDemo(text);
     EXPECT_EQ(played.errors, "");
@@ -225,15 +224,15 @@ TEST(Demo, AJoystickGamePlaysBackWithTheSameScreens) {
     expectSameScreens(recorded.snapshots, played.snapshots);
 }
 
-// However the program ends, the demo gets the status of the end; a run
-// that ends outside the game's ways gets no end line.
+// However the program ends, the demo gets the status of the end and how it
+// came; a run that ends outside the game's ways gets no end line.
 TEST(Demo, TheRecordingEndsWithTheProgramsEnd) {
     struct Case {
         const char* name;
         std::vector<std::string> keys;  // after the dialogue
         const char* lastLine;           // its start or end
     } cases[] = {
-        {"Esc in the walk", {" ", "\x1b"}, " 0"},
+        {"Esc in the walk", {" ", "\x1b"}, " 0 esc"},
         {"out of keys at the map", {}, "k "},
     };
     for (const Case& c : cases) {
@@ -266,7 +265,7 @@ TEST(Demo, TheRecordingEndsWithTheProgramsEnd) {
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[2].substr(lines[2].size() - 3), " 03");
     EXPECT_EQ(lines[4].substr(lines[4].size() - 3), " 78");
-    EXPECT_EQ(lines[5].substr(lines[5].size() - 2), " 1");
+    EXPECT_TRUE(lines[5].starts_with("e ") && lines[5].ends_with(" 1 break")) << lines[5];
 }
 
 TEST(Demo, WhatWasTakenIsOnDiskWhileTheGameWaitsAndWithinHalfASecond) {
@@ -375,6 +374,52 @@ TEST(Demo, AnEndLineTheGameDidNotReachEndsThePlayback) {
     EXPECT_FALSE(demo.failed);
 }
 
+// A demo that says how its game ended: an end the game reaches by itself
+// (the exit, Esc, *Break*) must be reached where the file has it, and as
+// recorded; an end from outside (the window closed, a signal) ends the
+// playback wherever it comes.
+TEST(Demo, AnEndLineSaysHowTheGameEndedAndIsHeldToIt) {
+    std::vector<std::string> good = committedLines("keyboard.demo");
+    good[0] = "irrgarten-demo 2 " IRRGARTEN_VERSION;
+    good.back() += " exit";
+    ASSERT_TRUE(playDemo(joined(good)).errors.empty());
+    auto early = [&](const std::string& end) {
+        std::vector<std::string> lines(good.begin(), good.begin() + 20);
+        lines.push_back("e " + good[19].substr(2, good[19].find(' ', 2) - 2) + " " + end);
+        return lines;
+    };
+    std::vector<std::string> lineLost = good, otherEnd = good;
+    lineLost.erase(lineLost.end() - 2);  // the last step, out through the exit
+    otherEnd.back() = otherEnd.back().substr(0, otherEnd.back().rfind(' ')) + " esc";
+    std::string endLine = std::to_string(good.size());
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        int status;
+        std::string message;  // "" for a playback that went right
+    } cases[] = {
+        {"closed early", early("0 closed"), 0, ""},
+        {"a signal early", early("143 signal"), 143, ""},
+        {"the host's end early", early("1 host"), 1, ""},
+        {"the exit early", early("0 exit"), 1,
+         "line 21: the recorded game ended through the exit, but this one goes on and asks for a key"},
+        {"Esc early", early("0 esc"), 1, "line 21: the recorded game ended by Esc, but this one goes on"},
+        {"*Break* early", early("1 break"), 1, "line 21: the recorded game ended by *Break*, but this one goes on"},
+        {"a line lost", lineLost, 1,
+         "line " + std::to_string(good.size() - 1) + ": the recorded game ended through the exit, but this one"},
+        {"another way to end", otherEnd, 1,
+         "line " + endLine + ": the game ended through the exit, the recorded one by Esc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Played played = playDemo(joined(c.lines));
+        EXPECT_EQ(played.result.status, c.status);
+        EXPECT_EQ(demo.failed, !c.message.empty());
+        EXPECT_EQ(played.errors.substr(0, std::min(played.errors.size(), 16 + c.message.size())),
+                  c.message.empty() ? "" : "demo test.demo: " + c.message);
+    }
+}
+
 TEST(Demo, AnotherGamesVersionIsNamedWhenItsDemoGoesWrong) {
     std::vector<std::string> lines = committedLines("keyboard.demo");
     lines[0] = "irrgarten-demo 1 0.9.1";
@@ -388,10 +433,11 @@ TEST(Demo, AnotherGamesVersionIsNamedWhenItsDemoGoesWrong) {
 
 TEST(Demo, ADemoOfANewerFormatIsNotPlayed) {
     std::vector<std::string> lines = committedLines("keyboard.demo");
-    lines[0] = "irrgarten-demo 2 2.0.0";
+    std::string newer = std::to_string(demoFormatVersion + 1);
+    lines[0] = "irrgarten-demo " + newer + " 2.0.0";
     Played played = playDemo(joined(lines));
     EXPECT_EQ(played.result.status, -2);
-    EXPECT_NE(played.errors.find("demo test.demo: line 1: a demo of format version 2"), std::string::npos)
+    EXPECT_NE(played.errors.find("demo test.demo: line 1: a demo of format version " + newer), std::string::npos)
         << played.errors;
     EXPECT_EQ(demo.mode, DemoMode::Off);
 }
@@ -483,9 +529,8 @@ TEST(Demo, TheCommittedJoystickWalkPlaysTheSameTwiceWithItsPictures) {
 }
 
 TEST(Demo, ATimedPlaybackSaysHowFastItsFramesCame) {
-    testing::internal::CaptureStdout();
     Played played = playDemo(readFile(committed("joystick.demo")), true);
-    std::string said = testing::internal::GetCapturedStdout();
+    std::string said = demo.report;
     EXPECT_EQ(played.result.status, 0);
     EXPECT_NE(said.find(" frames in "), std::string::npos) << said;
     EXPECT_NE(said.find(" frames per second; frame time median "), std::string::npos) << said;
@@ -507,9 +552,8 @@ TEST(Demo, ATimedPlaybackThatGoesWrongSaysNoFigures) {
     } cases[] = {{"another end", otherStatus}, {"goes on", goesOn}, {"after the end", junkAfter}, {"cut off", cutOff}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::internal::CaptureStdout();
         Played played = playDemo(joined(c.lines), true);
-        std::string said = testing::internal::GetCapturedStdout();
+        std::string said = demo.report;
         EXPECT_EQ(played.result.status, 1);
         EXPECT_NE(played.errors, "");
         EXPECT_EQ(said, "");

@@ -30,7 +30,7 @@ void checkWrittenAgain(const DemoLine& line) {
     switch (line.kind) {
     case DemoLine::Kind::Input: text = demoInputLine(line.milliseconds, line.input); break;
     case DemoLine::Kind::Repeat: text = demoRepeatLine(line.milliseconds, line.period, line.count); break;
-    case DemoLine::Kind::End: text = demoEndLine(line.milliseconds, line.status); break;
+    case DemoLine::Kind::End: text = demoEndLine(line.milliseconds, line.status, line.cause); break;
     }
     // Enough inputs before it for any repeat the first reading took.
     std::string again = demoHeaderLine() + "\n";
@@ -43,7 +43,8 @@ void checkWrittenAgain(const DemoLine& line) {
     for (int i = 0; i <= demoMaxRepeatPeriod; ++i)
         if (readDemoLine(reader, read) != DemoRead::Line) fuzz::fail("a written line is refused: " + reader.problem);
     if (read.kind != line.kind || read.milliseconds != line.milliseconds || !(read.input == line.input) ||
-        read.period != line.period || read.count != line.count || read.status != line.status)
+        read.period != line.period || read.count != line.count || read.status != line.status ||
+        read.cause != line.cause)
         fuzz::fail("the line \"" + text + "\" reads back otherwise");
 }
 

@@ -100,7 +100,7 @@ keyboard() {
     keys "${keys_to_exit[-1]}"
     wait_game_end || return 1
     [ "$game_status" -eq 0 ] || fails "status $game_status" || return 1
-    grep -q '^e [0-9]* 0$' "$work/keyboard.demo" || fails "no end line in the demo" || return 1
+    grep -q '^e [0-9]* 0 exit$' "$work/keyboard.demo" || fails "no end line through the exit in the demo" || return 1
     keep_demo keyboard
     replay keyboard || return 1
     in_order "$work/keyboard-replay" "${shots[@]}" || return 1
@@ -124,7 +124,7 @@ joystick() {
     nudge=""
     exec 7>&-
     [ "$played" -eq 0 ] || return 1
-    grep -q '^e [0-9]* 0$' "$work/joystick.demo" || fails "no end line in the demo" || return 1
+    grep -q '^e [0-9]* 0 esc$' "$work/joystick.demo" || fails "no end line by Esc in the demo" || return 1
     keep_demo joystick
     replay joystick || return 1
     in_order "$work/joystick-replay" "${shots[@]}"
@@ -202,12 +202,14 @@ headless_in_window() {
     [ "$distinct" -ge 4 ] || fails "only $distinct different pictures seen"
 }
 
-# However the window's game ends, its demo is closed with an end line and
-# plays back to that end: the window closed, SIGTERM. (SIGINT cannot be
+# However the window's game ends, its demo is closed with an end line that
+# says how, and plays back to that end: the window closed, SIGTERM. (SIGINT cannot be
 # tried here: a game started in the background of a script ignores it.)
 ends() {
-    local how last
+    local how last end
     for how in close TERM; do
+        end="0 closed"
+        [ "$how" = TERM ] && end="143 signal"
         game_args=(--record "$work/end-$how.demo")
         start_game "end-$how" || return 1
         game_args=()
@@ -216,7 +218,7 @@ ends() {
         if [ "$how" = close ]; then close_window; else kill -s "$how" "$game_pid"; fi
         wait_game_end || return 1
         last=$(tail -n 1 "$work/end-$how.demo")
-        [[ $last == "e "* ]] || fails "$how: the demo ends with '$last'" || return 1
+        [[ $last == "e "*" $end" ]] || fails "$how: the demo ends with '$last', not '$end'" || return 1
         "$shot" --demo "$work/end-$how.demo" --out "$work/end-$how-replay" >"$work/end-$how-replay.log" 2>&1 ||
             fails "$how: the replay failed: $(cat "$work/end-$how-replay.log")" || return 1
     done

@@ -337,16 +337,24 @@ broken_pipe() {
 }
 
 # A reader that takes nothing (its pipe full already) holds neither the
-# window nor the game at the end: the window goes before the echo, which
-# gives up, and the game ends with its own status while the reader stays.
+# window nor the game at the end: the window goes before the echo (and a
+# timed playback's figures), which gives up, and the game ends with its own
+# status while the reader stays.
 full_output() {
-    local status_file=$work/full-output.status reader waited=0
+    local how
+    for how in --play --timedemo; do
+        full_output_of "$how" || return 1
+    done
+}
+
+full_output_of() {
+    local how=$1 status_file=$work/full-output.status reader waited=0
     rm -f "$status_file"
     # The reader reads nothing, on purpose.
     # shellcheck disable=SC2216
     {
         head -c 65536 /dev/zero
-        timeout 120 "$game" --play "$window_root/tests/demo/demos/keyboard.demo" 2>"$work/full-output.err" </dev/null
+        timeout 120 "$game" "$how" "$window_root/tests/demo/demos/keyboard.demo" 2>"$work/full-output.err" </dev/null
         echo $? >"$status_file"
     } | sleep 120 &
     reader=$!
@@ -358,7 +366,8 @@ full_output() {
     status=$(cat "$status_file" 2>/dev/null)
     kill "$reader" 2>/dev/null
     wait "$reader" 2>/dev/null
-    say "$current: the game behind a full pipe: status ${status:-none}"
-    check "the game ended behind a full pipe, with status 0 (was ${status:-none})" test "${status:-1}" -eq 0 || return 1
-    check "nothing on standard error" test ! -s "$work/full-output.err"
+    say "$current: $how behind a full pipe: status ${status:-none}"
+    check "$how: the game ended behind a full pipe, with status 0 (was ${status:-none})" test "${status:-1}" -eq 0 ||
+        return 1
+    check "$how: nothing on standard error" test ! -s "$work/full-output.err"
 }

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
 
     RunResult result = headlessRun([] { return runGame(); });
 
+    std::fputs(demo.report.c_str(), stdout);
     if (writer.failed) {
         std::fprintf(stderr, "irrgarten-shot: cannot write into %s\n", options.out.c_str());
         return 1;

@@ -13,6 +13,7 @@
 
 #include "host/sdl/sdl_host.h"
 #include "machine/host.h"
+#include "machine/program_end.h"
 
 namespace {
 
@@ -26,7 +27,10 @@ int displayGone(Display* display) {
     gone = true;
     // On the main thread the core's screen is whole and can be echoed as at
     // any end; another thread leaves it alone.
-    if (sdlOnMainThread()) hostExit(1);
+    if (sdlOnMainThread()) {
+        setEndCause(EndCause::Host);
+        hostExit(1);
+    }
     std::fflush(stderr);
     std::_Exit(1);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "demo/demo.h"
 #include "host/sdl/sdl_display.h"
 #include "host/sdl/sdl_input.h"
 #include "host/sdl/sdl_pacing.h"
@@ -131,10 +132,13 @@ void hostExit(int status) {
     // display already gone is told nothing more.
     if (!sdlDisplayGone()) sdlCloseWindow();
     std::fflush(stdout);
-    // The last text screen stays readable in the terminal that started us.
+    // The last text screen stays readable in the terminal that started us,
+    // after a timed playback's figures.
     // A reader that takes nothing for a second, or has gone, is not waited
     // for: the game ends with its own status all the same.
-    if (machine.console.kind == ScreenKind::Text) sdlWriteOut(textScreenUtf8());
+    std::string out = demo.report;
+    if (machine.console.kind == ScreenKind::Text) out += textScreenUtf8();
+    if (!out.empty()) sdlWriteOut(out);
     std::fflush(stderr);
     // The process ends at once: SDL's other parts need no taking down, and
     // the program's exit handlers would run while its threads still use it.

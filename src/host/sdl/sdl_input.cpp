@@ -125,7 +125,7 @@ bool sdlTakeKey(const SDL_Event& event) {
 void sdlHandleEvent(const SDL_Event& event) {
     if (sdlTakeKey(event)) return;
     switch (event.type) {
-    case SDL_QUIT: hostExit(0);
+    case SDL_QUIT: setEndCause(EndCause::Closed); hostExit(0);
     case SDL_WINDOWEVENT: sdlHandleWindowEvent(event.window); break;
     case SDL_KEYDOWN:
         if (sdlIsFullscreenToggle(event.key) && !event.key.repeat) sdlToggleFullscreen();

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "machine/host.h"
+#include "machine/program_end.h"
 
 namespace {
 
@@ -80,5 +81,8 @@ void sdlCatchSignals() {
 void sdlSignalsCanWake() { queueUp = true; }
 
 void sdlEndOnSignal() {
-    if (int signal = caught.load()) hostExit(128 + signal);
+    if (int signal = caught.load()) {
+        setEndCause(EndCause::Signal);
+        hostExit(128 + signal);
+    }
 }

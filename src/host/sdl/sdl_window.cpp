@@ -10,6 +10,7 @@
 
 #include "host/sdl/sdl_video.h"
 #include "machine/host.h"
+#include "machine/program_end.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void sdlToggleFullscreen() {
 
 void sdlHandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: hostExit(0);
+    case SDL_WINDOWEVENT_CLOSE: setEndCause(EndCause::Closed); hostExit(0);
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         sdlNoteWindowSize();
         sdlWindow.mustRedraw = true;
