@@ -322,6 +322,10 @@ play_from_menu_entry() {
     wait_picture installed-frame "$first_frame" || fail "the window shows no first frame"
     # shellcheck disable=SC2046
     keys $(shot_keys_to_x "$route")
+    # The congratulation stays in the window until a key.
+    stays_on_last_screen installed-end "$(recorded_text_screen walk '^Gratuliere')" ||
+        fail "the window does not stay on the congratulation"
+    keys space
     wait_game_end || fail "the game did not end at the exit"
     [ "$game_status" -eq 0 ] || fail "the game ended with status $game_status"
     grep -q 'Gratuliere! :-) Sie haben den Ausgang gefunden' "$work/installed.out" ||

@@ -187,8 +187,9 @@ settings_games() {
     keys F11
     wait_fullscreen yes || return 1
     keys ctrl+c
-    # The break waits for a key before it ends.
+    # The break waits for a key, then its screen stays until one more.
     keys space
+    leave_last_screen || return 1
     wait_game_end || return 1
     check "status 1 after a break (was $game_status)" test "$game_status" -eq 1 || return 1
     check "a clean file (was: $(head -c 200 "$file" | tr '\n\0' ' .'))" \

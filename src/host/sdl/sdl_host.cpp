@@ -126,7 +126,14 @@ int hostTimeOfDayCentiseconds() {
 }
 
 void hostExit(int status) {
-    status = machineEnd(status);
+    // An end that comes while the last screen stays (a signal, the display
+    // gone) ends with its own status: the demo has had its end already.
+    static bool demoEnded = false;
+    if (!demoEnded) {
+        demoEnded = true;
+        status = machineEnd(status);
+        if (sdlLastScreenStays()) sdlHoldLastScreen();
+    }
     sdlSaveSettings();
     // The window goes before the echo, which may wait for a reader; a
     // display already gone is told nothing more.

@@ -56,6 +56,17 @@ void sdlKeepCompositor();
 // the game's main gave, if any.
 void sdlSetWindowIcon();
 
+// --- sdl_last_screen.cpp ---
+
+// Called by hostExit once the demo has its end: whether the window is to
+// stay on the last screen (the congratulation, *Break*, an error), not in
+// a playback, not after an end from outside or Esc.
+bool sdlLastScreenStays();
+// Called by hostExit when it does: shows the screen, the hint in the
+// window's title, until a key, a click or the window closed; a signal
+// ends the program from inside as at any other time.
+void sdlHoldLastScreen();
+
 // --- sdl_settings.cpp ---
 
 // Called by the host's start before the window opens: how it opens. With
