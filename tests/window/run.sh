@@ -290,7 +290,7 @@ say "X server on $DISPLAY, work in $work"
 make_references || { say "cannot make the reference pictures"; exit 1; }
 shift
 cases=${*:-whole_game last_screen escape_in_the_maze close_in_the_dialogue close_at_the_map close_in_the_walk window_icon
-             no_display joystick signals stuck_display display_gone close_in_the_other_phases
+             no_display joystick signals stuck_display display_gone display_gone_saves close_in_the_other_phases
              key_burst command_line settings_stick closed_streams broken_pipe full_output}
 for case in $cases; do
     run_case "$case"

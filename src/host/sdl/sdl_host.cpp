@@ -79,10 +79,12 @@ void sdlHostStart(const WindowRequest* request) {
     machine.tap = demoTap;
     std::string message;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Before SDL opens the display: a display that goes away at any time
+    // after is the game's one line.
+    sdlWatchDisplay();
     if (!startSdl()) stopWithoutWindow(sdlNoWindowMessage());
     WindowStart start = sdlChooseWindow(request);
     if (!sdlOpenWindow(start, message)) stopWithoutWindow(message);
-    sdlWatchDisplay();
     sdlFindDisplayConnection();
     sdlTakeKeysAsTheyCome();
     sdlSignalsCanWake();
