@@ -14,17 +14,18 @@ namespace {
 // clang-format off
 enum OptionId {
     helpOption, versionOption, clockOption, answersOption, keysOption, outOption,
-    recordOption, demoOption, timedemoOption,
+    recordOption, demoOption, timedemoOption, enlargeOption,
 };
 // clang-format on
 
-constexpr std::array<OptionEntry, 9> optionTable{{
+constexpr std::array<OptionEntry, 10> optionTable{{
     {helpOption, "help", 'h', nullptr, "show this help and leave"},
     {versionOption, "version", 'V', nullptr, "show the name and version and leave"},
     {clockOption, "clock", 0, "SECONDS", "the frozen time of day, 0 to below 86400 (it chooses the maze)"},
     {answersOption, "answers", 0, "N,M,P,T", "the four answers of the dialogue"},
     {keysOption, "keys", 0, "\"KEY ...\"", "keys typed one at a time whenever the game waits"},
     {outOption, "out", 0, "DIR", "the folder for the pictures (made if missing)"},
+    {enlargeOption, "enlarge", 0, "N", "each picture N times as wide and high, every dot a block (N = 1 to 16)"},
     {recordOption, "record", 0, "FILE", "also write the scripted game's demo into FILE"},
     {demoOption, "demo", 0, "FILE", "play the demo in FILE instead, with its pictures"},
     {timedemoOption, "timedemo", 0, "FILE", "play the demo in FILE as fast as the game draws, no pictures"},
@@ -41,7 +42,8 @@ std::string helpText() {
            "       irrgarten-shot --timedemo FILE\n"
            "Plays Irrgarten without a window and writes every screen a player would have\n"
            "seen, in order: DIR/001.png, DIR/002.png ... (text screens 720 x 400 with\n"
-           "NNN.txt beside them, graphics frames 320 x 200).\n"
+           "NNN.txt beside them, graphics frames 320 x 200; --enlarge N makes them N times\n"
+           "as large).\n"
            "\n"
            "Options:\n" +
            optionHelpLines(optionTable) +
@@ -137,6 +139,14 @@ std::string takeOption(const GivenOption& given, ShotOptions& options, bool& hav
         options.out = given.value;
         if (options.out.empty()) return "--out needs a folder";
         return {};
+    case enlargeOption: {
+        const char* last = given.value.data() + given.value.size();
+        auto [end, error] = std::from_chars(given.value.data(), last, options.enlarge);
+        if (error != std::errc() || end != last || options.enlarge < 1 || options.enlarge > largestShotEnlargement)
+            return "bad --enlarge " + quotedWord(given.value) + ": a whole number from 1 to " +
+                   std::to_string(largestShotEnlargement);
+        return {};
+    }
     case recordOption: options.record = given.value; return {};
     case demoOption: options.demo = given.value; return {};
     case timedemoOption: options.timedemo = given.value; return {};
@@ -152,6 +162,7 @@ std::string missingOrClashing(const ShotOptions& options, bool haveClock) {
     if (played && (scripted || (!options.demo.empty() && !options.timedemo.empty())))
         return "--demo or --timedemo plays a demo alone, without --clock, --answers, --keys or --record";
     if (!options.timedemo.empty() && !options.out.empty()) return "--timedemo writes no pictures: no --out";
+    if (!options.timedemo.empty() && options.enlarge != 1) return "--timedemo writes no pictures: no --enlarge";
     if (!options.demo.empty() && options.out.empty()) return "--demo needs --out";
     if (!played && (!haveClock || options.answers.empty() || options.out.empty()))
         return "--clock, --answers and --out are needed";

@@ -63,6 +63,7 @@ check_contents() {
         fail "appstreamcli validate $(basename "$metainfo")"
     }
     say "desktop-file-validate and appstreamcli validate: $app_id passes"
+    check_screenshots "$metainfo"
     local name
     for name in Name Comment; do
         grep -q "^$name=" "$desktop" && grep -q "^$name\[de\]=" "$desktop" ||
@@ -105,6 +106,27 @@ check_modes() {
         END { print files "," licensed }' "$copyright")
     [ "$paragraphs" = 2,2 ] || fail "the copyright file's Files paragraphs and licences: $paragraphs, not 2,2"
     grep -q '^ Attribution-ShareAlike 4.0 International$' "$copyright" || fail "the fonts' licence is not in the copyright file"
+}
+
+# The software centre's screenshots are the README's pictures in docs/, at
+# least 640 pixels across, each as large as the metadata says and a whole
+# enlargement of a screen (320 x 200 or 720 x 400).
+check_screenshots() {
+    local image width height name found count=0
+    while read -r image; do
+        width=$(sed -n 's/.*width="\([0-9]*\)".*/\1/p' <<<"$image")
+        height=$(sed -n 's/.*height="\([0-9]*\)".*/\1/p' <<<"$image")
+        name=$(sed -n 's|.*/\([^/<]*\)</image>.*|\1|p' <<<"$image")
+        found=$(file -b "$window_root/docs/$name" 2>/dev/null)
+        [ -n "$width" ] && [ "$width" -ge 640 ] || fail "screenshot $name: no width of at least 640: $image"
+        [[ $found == "PNG image data, $width x $height,"* ]] || fail "screenshot $name is ${found:-missing}, not $width x $height"
+        { [ $((width % 320)) -eq 0 ] && [ $((height * 320)) -eq $((width * 200)) ]; } ||
+            { [ $((width % 720)) -eq 0 ] && [ $((height * 720)) -eq $((width * 400)) ]; } ||
+            fail "screenshot $name ($width x $height) is no whole enlargement of a screen"
+        count=$((count + 1))
+    done < <(grep '<image' "$1")
+    [ "$count" -ge 4 ] || fail "only $count screenshots"
+    say "$count screenshots, each a whole enlargement at least 640 pixels across, as large as the metadata says"
 }
 
 # A plain install of the test build holds the same files, the programs in

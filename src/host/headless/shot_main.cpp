@@ -1,8 +1,8 @@
 // irrgarten-shot: plays the game on the scripted host and writes every
 // screen a player would have seen, in order, as DIR/001.png, DIR/002.png ...
 //
-//   irrgarten-shot --clock SECONDS --answers N,M,P,T [--keys "space E up*5"] [--record FILE] --out DIR
-//   irrgarten-shot --demo FILE --out DIR
+//   irrgarten-shot --clock SECONDS --answers N,M,P,T [--keys "space E up*5"] [--record FILE] --out DIR [--enlarge N]
+//   irrgarten-shot --demo FILE --out DIR [--enlarge N]
 //   irrgarten-shot --timedemo FILE
 //
 // The clock stands still at SECONDS (so it chooses the maze), the four
@@ -11,7 +11,7 @@
 // plays a demo instead, and --timedemo plays one as fast as the game draws,
 // without pictures, and says how fast that was. Text screens become
 // 720 x 400 pictures plus NNN.txt with their characters as UTF-8; graphics
-// frames 320 x 200.
+// frames 320 x 200; --enlarge N writes them N times as wide and high.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +23,7 @@
 #include "machine/cp437.h"
 #include "demo/demo.h"
 #include "display/picture.h"
+#include "display/picture_enlarge.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/headless_png.h"
 #include "options/shot_options.h"
@@ -51,6 +52,7 @@ bool writeText(const std::string& path, const Snapshot& shot) {
 // memory than one picture.
 struct PictureWriter {
     std::string dir;
+    int enlarge = 1;
     int index = 0;
     bool failed = false;
 };
@@ -62,6 +64,7 @@ void writeScreen(const Snapshot& shot) {
     // Taken as the snapshot is made, so the machine still shows its screen.
     Picture picture;
     renderScreen(picture, false);
+    if (writer.enlarge > 1) picture = enlargedPicture(picture, writer.enlarge);
     if (!writePng(numbered(writer.dir, writer.index, "png"), picture.width, picture.height, picture.pixels.data()) ||
         (shot.kind == ScreenKind::Text && !writeText(numbered(writer.dir, writer.index, "txt"), shot)))
         writer.failed = true;
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         writer.dir = options.out;
+        writer.enlarge = options.enlarge;
         headless.record = true;
         headless.onSnapshot = writeScreen;
     }
