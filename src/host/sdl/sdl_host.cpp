@@ -133,8 +133,10 @@ void hostExit(int status) {
     static bool demoEnded = false;
     if (!demoEnded) {
         demoEnded = true;
+        // The demo's end ends the playback too.
+        bool playback = demo.mode == DemoMode::Playing;
         status = machineEnd(status);
-        if (sdlLastScreenStays()) sdlHoldLastScreen();
+        if (sdlLastScreenStays(playback)) sdlHoldLastScreen();
     }
     sdlSaveSettings();
     // The window goes before the echo, which may wait for a reader; a

@@ -7,7 +7,6 @@
 // Nothing is drawn into the game's screen: the hint is in the title.
 #include <SDL.h>
 
-#include "demo/demo.h"
 #include "host/sdl/sdl_display.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_signals.h"
@@ -36,13 +35,13 @@ bool endsTheWait(const SDL_Event& event) {
 
 }  // namespace
 
-bool sdlLastScreenStays() {
+bool sdlLastScreenStays(bool playback) {
     // A playback shows a game already played; Esc and the ends from
     // outside (the window closed, a signal, the display gone) are the
     // player's own wish to be gone.
     EndCause cause = machine.endCause;
     bool readable = cause == EndCause::Exit || cause == EndCause::Break || cause == EndCause::Error;
-    return readable && demo.mode != DemoMode::Playing && sdlWindow.window && !sdlDisplayGone() && sdlOnMainThread();
+    return readable && !playback && sdlWindow.window && !sdlDisplayGone() && sdlOnMainThread();
 }
 
 void sdlHoldLastScreen() {

@@ -59,9 +59,9 @@ void sdlSetWindowIcon();
 // --- sdl_last_screen.cpp ---
 
 // Called by hostExit once the demo has its end: whether the window is to
-// stay on the last screen (the congratulation, *Break*, an error), not in
-// a playback, not after an end from outside or Esc.
-bool sdlLastScreenStays();
+// stay on the last screen (the congratulation, *Break*, an error), not
+// after a playback, not after an end from outside or Esc.
+bool sdlLastScreenStays(bool playback);
 // Called by hostExit when it does: shows the screen, the hint in the
 // window's title, until a key, a click or the window closed; a signal
 // ends the program from inside as at any other time.
