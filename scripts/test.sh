@@ -52,7 +52,7 @@ echo "== the same, drawn through an OpenGL renderer (Mesa's llvmpipe), and both 
 # Without the idle checks of the whole game: llvmpipe rasterizes on the
 # processor, so a blinking cursor costs it what a graphics card does for free.
 IRRGARTEN_RENDER=gpu tests/window/run.sh build escape_in_the_maze close_in_the_dialogue close_at_the_map \
-    close_in_the_walk close_in_the_other_phases joystick display_gone
+    close_in_the_walk close_in_the_other_phases joystick display_gone display_gone_saves last_screen
 tests/window/render_paths.sh build
 echo "== demos recorded and played back in a real X server"
 tests/window/demo.sh build
