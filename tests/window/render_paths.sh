@@ -8,7 +8,7 @@
 # scale (5 x 6): its captures must be equal pixel for pixel. The text map's
 # width is no whole scale there (720 dots over 1600 pixels), so its smooth
 # step may round apart by a few levels. Asked for the graphics processor
-# where no OpenGL loads, the game says so and draws the pictures itself.
+# where no OpenGL loads, the game says so and draws the same pictures.
 #   tests/window/render_paths.sh BUILD_DIR
 set -u
 window_work_name="window-render"
@@ -67,7 +67,7 @@ stick_game() {  # stick_game WAY: WAY-calibration.png
 }
 
 # The graphics processor's path asked for where no OpenGL library loads:
-# one line says so, and the game draws the pictures itself, the same ones.
+# one line says so and what draws the pictures instead, the same ones.
 no_opengl_game() {
     start_game gpu-no-opengl IRRGARTEN_RENDER=gpu SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1 || return 1
     answer_lines "$maze_answers" || return 1
@@ -80,7 +80,7 @@ no_opengl_game() {
     said=$(cat "$work/gpu-no-opengl.err")
     say "$current: said: $said"
     [ "$(wc -l <"$work/gpu-no-opengl.err")" -eq 1 ] && [[ $said == "irrgarten: IRRGARTEN_RENDER=gpu, but "* ]] &&
-        [[ $said == *"/nonexistent/libGL.so.1"*"the game draws the pictures itself." ]] ||
+        [[ $said == *"/nonexistent/libGL.so.1"*"; "*" draw"*"." ]] ||
         fails "no single warning that the asked-for OpenGL is not there"
 }
 

@@ -122,17 +122,12 @@ bool sdlStartRenderer(bool forced) {
     // A timed demo draws as fast as it can, not at the display's pace.
     Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (sdlPacing.asFastAsPossible ? 0 : SDL_RENDERER_PRESENTVSYNC);
     sdlDrawing.renderer = SDL_CreateRenderer(sdlWindow.window, -1, flags | SDL_RENDERER_ACCELERATED);
-    // Why no OpenGL came, for the warning when one was asked for.
-    std::string why = sdlDrawing.renderer ? "only SDL's software renderer is there" : SDL_GetError();
     if (!sdlDrawing.renderer && forced) sdlDrawing.renderer = SDL_CreateRenderer(sdlWindow.window, -1, flags);
     if (!sdlDrawing.renderer) return false;
     SDL_RendererInfo info;
-    // Asked for, any OpenGL will do, but not SDL's own software renderer:
-    // that is no graphics driver at all, and slower than our own drawing.
     bool usable = SDL_GetRendererInfo(sdlDrawing.renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) &&
-                  (forced ? std::strcmp(info.name, "software") != 0 : !softwareRasterizer(info));
+                  (forced || !softwareRasterizer(info));
     if (!usable) {
-        if (forced) SDL_SetError("%s", why.c_str());
         SDL_DestroyRenderer(sdlDrawing.renderer);
         sdlDrawing.renderer = nullptr;
         return false;
