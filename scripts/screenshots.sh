@@ -28,7 +28,7 @@ last_text() {  # last_text NAME PATTERN
 
 # The last recorded graphics frame (a picture without a text beside it).
 last_frame() {  # last_frame NAME
-    for picture in $(ls -r "$work/$1"/*.png); do
+    for picture in $(printf '%s\n' "$work/$1"/*.png | sort -r); do
         [ -e "${picture%.png}.txt" ] || { echo "$picture"; return 0; }
     done
     return 1
