@@ -149,12 +149,18 @@ void syncFolder(const std::string& folder) {
 // as the base directory rules ask; those already there are left as they
 // are.
 std::error_code makeFolders(const std::filesystem::path& folder) {
+    std::error_code error;
+#if defined(_WIN32)
+    // A player's own folders there are theirs alone already.
+    std::filesystem::create_directories(folder, error);
+    if (error) return error;
+#else
     std::filesystem::path made;
     for (const std::filesystem::path& part : folder) {
         made /= part;
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return {errno, std::generic_category()};
     }
-    std::error_code error;
+#endif
     if (!std::filesystem::is_directory(folder, error) && !error)
         error = std::make_error_code(std::errc::not_a_directory);
     return error;
