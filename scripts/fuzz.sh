@@ -8,7 +8,8 @@
 # that caused it is kept in build-fuzz/findings/NAME/ (run the target on
 # that file to see it again).
 #   scripts/fuzz.sh [SECONDS]
-# IRRGARTEN_FUZZ_WORKERS=K runs K processes per target on one corpus.
+# IRRGARTEN_FUZZ_WORKERS=K runs K processes per target on one corpus (the
+# scaling target twice as many).
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -31,8 +32,14 @@ for program in build-fuzz/fuzz-*; do
     mkdir -p "build-fuzz/corpus/$name" "build-fuzz/findings/$name" build-fuzz/logs "$seeds"
     flags=""
     [ -f "tests/fuzz/$name.options" ] && flags=$(grep -v "^#" "tests/fuzz/$name.options")
+    # The scaling target checks every pixel of windows up to a screen's
+    # size, about a hundred inputs a second where the others run
+    # thousands: it gets twice the processes, so that a short run gives it
+    # a few thousand windows.
+    processes=$workers
+    [ "$name" = scaling ] && processes=$((workers * 2))
     worker=1
-    while [ "$worker" -le "$workers" ]; do
+    while [ "$worker" -le "$processes" ]; do
         # shellcheck disable=SC2086
         "$program" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
             -artifact_prefix="build-fuzz/findings/$name/" $flags \

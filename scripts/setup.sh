@@ -95,6 +95,10 @@ else
     # Playing needs the game and its picture recorder, not the tests.
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DIRRGARTEN_WERROR=$werror
     cmake --build build -j "$jobs" --target irrgarten irrgarten-shot
+    # The page's icons are made by the native recorder.
+    if [ "$mode" = web ]; then
+        cmake --build build -j "$jobs" --target irrgarten-icons
+    fi
 fi
 
 if [ "$mode" = web ] || [ "$mode" = test ]; then
@@ -102,7 +106,7 @@ if [ "$mode" = web ] || [ "$mode" = test ]; then
     export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
     # The glyph table is made natively and compiled into the browser version.
     emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DIRRGARTEN_WERROR=$werror \
-        -DIRRGARTEN_GLYPH_TABLE="$PWD/build/generated/glyph_table.cpp" >/dev/null
+        -DIRRGARTEN_GLYPH_TABLE="$PWD/build/generated/glyph_table.cpp" -DIRRGARTEN_NATIVE_BUILD="$PWD/build" >/dev/null
     cmake --build build-web -j "$jobs"
     # Its frame benchmark is built on request; the tests build it so that
     # its source, which no other compiler sees, is compiled too.

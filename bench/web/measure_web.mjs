@@ -23,7 +23,7 @@ function report(what, value) {
 // --- size ---
 
 let total = 0;
-for (const name of ['irrgarten.wasm', 'irrgarten.js', 'irrgarten-page.js', 'index.html']) {
+for (const name of ['irrgarten.wasm', 'irrgarten.js', 'irrgarten-page.js', 'touch.js', 'touch.css', 'index.html']) {
   const bytes = fs.readFileSync(path.join(webBuild, name));
   const packed = zlib.gzipSync(bytes, { level: 9 }).length;
   total += packed;
@@ -63,9 +63,11 @@ const idle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 {
   const loads = [];
   for (let i = 0; i < 5; ++i) {
-    const page = await openGame(session, { clock });
+    // A first visit each time: a later one plays the files the page kept.
+    const context = await session.browser.createBrowserContext();
+    const page = await openGame({ browser: context, url: session.url }, { clock });
     loads.push(await page.evaluate(() => window.irrgarten.firstPromptAt));
-    await page.close();
+    await context.close();
   }
   loads.sort((a, b) => a - b);
   report('page load to the first prompt (ms, median of 5)', loads[2].toFixed(0));

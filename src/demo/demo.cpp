@@ -261,6 +261,13 @@ int playbackEnd(int status) {
         tellFault("line " + std::to_string(line) + ": the game ended, but the demo goes on");
         return 1;
     }
+    // Every recording of a game that ended writes its end line; a file
+    // without one was cut off. (Format 1 files were played without it.)
+    if (!player.reader.ended && player.reader.formatVersion >= 2) {
+        tellFault("line " + std::to_string(line + 1) +
+                  ": the demo ends here without its end line, but the game ended " + describeEnd(machine.endCause));
+        return 1;
+    }
     const DemoLine& end = player.end;
     if (player.reader.ended && end.causeSaid && end.cause != machine.endCause) {
         tellFault("line " + std::to_string(line) + ": the game ended " + describeEnd(machine.endCause) +

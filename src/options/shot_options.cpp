@@ -14,16 +14,17 @@ namespace {
 // clang-format off
 enum OptionId {
     helpOption, versionOption, clockOption, answersOption, keysOption, outOption,
-    recordOption, demoOption, timedemoOption, enlargeOption,
+    recordOption, demoOption, timedemoOption, stickOption, enlargeOption,
 };
 // clang-format on
 
-constexpr std::array<OptionEntry, 10> optionTable{{
+constexpr std::array<OptionEntry, 11> optionTable{{
     {helpOption, "help", 'h', nullptr, "show this help and leave"},
     {versionOption, "version", 'V', nullptr, "show the name and version and leave"},
     {clockOption, "clock", 0, "SECONDS", "the frozen time of day, 0 to below 86400 (it chooses the maze)"},
     {answersOption, "answers", 0, "N,M,P,T", "the four answers of the dialogue"},
     {keysOption, "keys", 0, "\"KEY ...\"", "keys typed one at a time whenever the game waits"},
+    {stickOption, "stick", 0, "\"X,Y,AB*N ...\"", "the stick's readings and buttons over the game's polls"},
     {outOption, "out", 0, "DIR", "the folder for the pictures (made if missing)"},
     {enlargeOption, "enlarge", 0, "N", "each picture N times as wide and high, every dot a block (N = 1 to 16)"},
     {recordOption, "record", 0, "FILE", "also write the scripted game's demo into FILE"},
@@ -50,6 +51,11 @@ std::string helpText() {
            "\n"
            "Key names: up down left right ctrl-left ctrl-right pgup pgdn home end esc enter\n"
            "space backspace tab, or any single character; NAME*K types it K times.\n"
+           "Stick steps: X,Y[,BUTTONS][*N] holds the readings X and Y (0 to 255, 127 at\n"
+           "rest) and the buttons (a, b, ab or -, none when left out) for N of the game's\n"
+           "polls and waits (1 when left out), counted from the game's first look at the\n"
+           "stick; +SECONDS moves the clock on, which times the joystick walk. Once the\n"
+           "steps are used up the stick stays as it is and only the keys move the game on.\n"
            "Exit status: 0 when the screens are written, 1 when one cannot be or a demo goes\n"
            "wrong, 2 for a wrong option or a folder that cannot be made.\n";
 }
@@ -135,6 +141,7 @@ std::string takeOption(const GivenOption& given, ShotOptions& options, bool& hav
         return {};
     }
     case keysOption: return parseKeys(given.value, options.keys);
+    case stickOption: options.stickGiven = true; return parseStickScript(given.value, options.stick);
     case outOption:
         options.out = given.value;
         if (options.out.empty()) return "--out needs a folder";
@@ -159,6 +166,7 @@ std::string takeOption(const GivenOption& given, ShotOptions& options, bool& hav
 std::string missingOrClashing(const ShotOptions& options, bool haveClock) {
     bool scripted = haveClock || !options.answers.empty() || !options.keys.empty() || !options.record.empty();
     bool played = !options.demo.empty() || !options.timedemo.empty();
+    if (played && options.stickGiven) return "--demo or --timedemo plays a demo alone, without --stick";
     if (played && (scripted || (!options.demo.empty() && !options.timedemo.empty())))
         return "--demo or --timedemo plays a demo alone, without --clock, --answers, --keys or --record";
     if (!options.timedemo.empty() && !options.out.empty()) return "--timedemo writes no pictures: no --out";

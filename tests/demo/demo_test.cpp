@@ -388,7 +388,7 @@ TEST(Demo, AnEndLineSaysHowTheGameEndedAndIsHeldToIt) {
         lines.push_back("e " + good[19].substr(2, good[19].find(' ', 2) - 2) + " " + end);
         return lines;
     };
-    std::vector<std::string> lineLost = good, otherEnd = good;
+    std::vector<std::string> lineLost = good, otherEnd = good, noEnd(good.begin(), good.end() - 1);
     lineLost.erase(lineLost.end() - 2);  // the last step, out through the exit
     otherEnd.back() = otherEnd.back().substr(0, otherEnd.back().rfind(' ')) + " esc";
     std::string endLine = std::to_string(good.size());
@@ -407,6 +407,8 @@ TEST(Demo, AnEndLineSaysHowTheGameEndedAndIsHeldToIt) {
         {"*Break* early", early("1 break"), 1, "line 21: the recorded game ended by *Break*, but this one goes on"},
         {"a line lost", lineLost, 1,
          "line " + std::to_string(good.size() - 1) + ": the recorded game ended through the exit, but this one"},
+        {"no end line", noEnd, 1,
+         "line " + endLine + ": the demo ends here without its end line, but the game ended through the exit"},
         {"another way to end", otherEnd, 1,
          "line " + endLine + ": the game ended through the exit, the recorded one by Esc"},
     };

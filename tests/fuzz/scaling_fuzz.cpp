@@ -68,9 +68,16 @@ void makeScreen(FuzzedDataProvider& in) {
     machine.console.lineInputActive = in.ConsumeBool();
 }
 
+// A window's time goes with its pixels, from a fraction of a millisecond
+// to most of a second under the sanitizers: most windows are small, below
+// and around the pictures' own sizes where the blends and crisp rows
+// alternate fastest, fewer as large as a screen, so that a short run sees
+// thousands of them.
 void readCase(FuzzedDataProvider& in) {
-    current.width = in.ConsumeIntegralInRange(1, 1600);
-    current.height = in.ConsumeIntegralInRange(1, 1200);
+    int size = in.ConsumeIntegralInRange(0, 7);
+    int widest = size < 4 ? 400 : size < 7 ? 800 : 1600, highest = size < 4 ? 250 : size < 7 ? 500 : 1200;
+    current.width = in.ConsumeIntegralInRange(1, widest);
+    current.height = in.ConsumeIntegralInRange(1, highest);
     current.offset = in.ConsumeIntegralInRange(0, 15);
     current.padding = in.ConsumeIntegralInRange(0, 17);
     current.fastest = in.ConsumeBool();

@@ -144,4 +144,60 @@ TEST(ShotOptions, AWrongOptionOrValueLeavesWithStatusTwoNamingIt) {
     }
 }
 
+TEST(ShotOptions, AStickScriptGivesReadingsButtonsPollsAndClockMoves) {
+    ShotOptions options = parse(withNeeded({"--stick", "127,127*130 0,255,a*3  255,0,ba +0.25 63,191,- 1,2*1"}));
+    ASSERT_FALSE(options.early.leave) << options.early.err;
+    EXPECT_TRUE(options.stickGiven);
+    auto step = [](int x, int y, bool a, bool b, long polls, int clock) {
+        return std::vector<long>{x, y, a, b, polls, clock};
+    };
+    std::vector<std::vector<long>> steps;
+    for (const StickStep& s : options.stick) steps.push_back(step(s.x, s.y, s.a, s.b, s.polls, s.clockAdvance));
+    EXPECT_EQ(steps,
+              (std::vector<std::vector<long>>{step(127, 127, false, false, 130, 0), step(0, 255, true, false, 3, 0),
+                                              step(255, 0, true, true, 1, 0), step(127, 127, false, false, 1, 25),
+                                              step(63, 191, false, false, 1, 0), step(1, 2, false, false, 1, 0)}));
+    // Without --stick the game has no stick script at all; an empty one
+    // is a stick that never moves.
+    EXPECT_FALSE(parse(needed).stickGiven);
+    options = parse(withNeeded({"--stick", ""}));
+    ASSERT_FALSE(options.early.leave) << options.early.err;
+    EXPECT_TRUE(options.stickGiven);
+    EXPECT_TRUE(options.stick.empty());
+    EXPECT_NE(parse({"--help"}).early.out.find("--stick \"X,Y,AB*N ...\""), std::string::npos);
+}
+
+TEST(ShotOptions, AWrongStickStepLeavesWithStatusTwoNamingIt) {
+    const std::string step =
+        ": X,Y[,BUTTONS][*COUNT] with readings 0 to 255, buttons a, b, ab or -, COUNT 1 to 1000000";
+    const std::string clock = ": +SECONDS from 0.01 to below 86400";
+    const Wrong cases[] = {
+        {withNeeded({"--stick", "256,0"}), "bad stick step '256,0'" + step},
+        {withNeeded({"--stick", "-1,0"}), "bad stick step '-1,0'" + step},
+        {withNeeded({"--stick", "12"}), "bad stick step '12'" + step},
+        {withNeeded({"--stick", "1,2,3,4"}), "bad stick step '1,2,3,4'" + step},
+        {withNeeded({"--stick", "1,2,"}), "bad stick step '1,2,'" + step},
+        {withNeeded({"--stick", "1,2,c"}), "bad stick step '1,2,c'" + step},
+        {withNeeded({"--stick", "1,2,aa"}), "bad stick step '1,2,aa'" + step},
+        {withNeeded({"--stick", "1,2*0"}), "bad stick step '1,2*0'" + step},
+        {withNeeded({"--stick", "1,2*1000001"}), "bad stick step '1,2*1000001'" + step},
+        {withNeeded({"--stick", "1,2*"}), "bad stick step '1,2*'" + step},
+        {withNeeded({"--stick", "x,2"}), "bad stick step 'x,2'" + step},
+        {withNeeded({"--stick", "1,2 +0"}), "bad clock move '+0'" + clock},
+        {withNeeded({"--stick", "+86400"}), "bad clock move '+86400'" + clock},
+        {withNeeded({"--stick", "+"}), "bad clock move '+'" + clock},
+        {withNeeded({"--stick", "+1s"}), "bad clock move '+1s'" + clock},
+        {{"--demo", "a.demo", "--out", "shots", "--stick", "1,2"},
+         "--demo or --timedemo plays a demo alone, without --stick"},
+        {withNeeded({"--stick"}), "option '--stick' needs a value \"X,Y,AB*N ...\""},
+    };
+    for (const Wrong& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words).substr(0, 200));
+        ShotOptions options = parse(c.words);
+        EXPECT_TRUE(options.early.leave);
+        EXPECT_EQ(options.early.status, 2);
+        EXPECT_EQ(options.early.err.substr(0, options.early.err.find('\n')), "irrgarten-shot: " + c.said);
+    }
+}
+
 }  // namespace

@@ -19,8 +19,8 @@ export const webBuild = path.resolve(projectRoot, process.env.IRRGARTEN_WEB_BUIL
 
 // --- browser and server ---
 
-export async function startBrowser() {
-  const { server, url } = await serve(webBuild);
+export async function startBrowser(folder = webBuild) {
+  const { server, url } = await serve(folder);
   const args = ['--disable-gpu', '--no-first-run', '--no-default-browser-check'];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -40,10 +40,13 @@ export async function startBrowser() {
 }
 
 // Before the page's own scripts run: the clock stands still at the given
-// hundredths of a second after local midnight, as irrgarten-shot's does.
+// hundredths of a second after local midnight, as irrgarten-shot's does,
+// until the test moves it on (window.moveTestClock(centiseconds)), as
+// irrgarten-shot's stick script does.
 function freezeClock(centiseconds) {
   const RealDate = Date;
-  const frozen = new RealDate(2000, 0, 1, 0, 0, 0, centiseconds * 10).getTime();
+  let frozen = new RealDate(2000, 0, 1, 0, 0, 0, centiseconds * 10).getTime();
+  window.moveTestClock = (more) => { frozen += more * 10; };
   class FrozenDate extends RealDate {
     constructor(...args) {
       if (args.length) super(...args);
@@ -84,11 +87,15 @@ export function countInstances() {
 
 // A new page with the game loaded and waiting for its first answer.
 // options: clock (seconds after midnight, frozen), width, height (of the
-// window), before (a function run in the page before its scripts, with
-// beforeArgument).
+// window), phone (a phone's screen: three device pixels to the CSS pixel,
+// touch, the mobile viewport), before (a function run in the page before
+// its scripts, with beforeArgument).
 export async function openGame(session, options = {}) {
   const page = await session.browser.newPage();
-  await page.setViewport({ width: options.width || 960, height: options.height || 744 });
+  const width = options.width || 960, height = options.height || 744;
+  await page.setViewport(options.phone
+    ? { width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: width > height }
+    : { width, height });
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
@@ -162,14 +169,17 @@ export function differingPixels(a, b) {
 
 // irrgarten-shot's screens for the script: [{ picture, text }] in order,
 // text being the characters of a text screen (null for graphics). Keys are
-// irrgarten-shot's key names; a key given as a number is that byte.
-export function shotScreens(clock, answers, keys) {
+// irrgarten-shot's key names; a key given as a number is that byte; stick,
+// when given, is its stick script.
+export function shotScreens(clock, answers, keys, stick) {
   const out = fs.mkdtempSync(path.join(os.tmpdir(), 'irrgarten-shot-'));
   try {
     // Through the shell's printf, so that a byte above 127 reaches the
     // program as that byte.
     const keyWords = keys.map((key) => (typeof key === 'number' ? `$(printf '\\${key.toString(8)}')` : key));
-    const script = `exec "$0" --clock ${clock} --answers '${answers}' --keys "${keyWords.join(' ')}" --out '${out}'`;
+    const stickWords = stick === undefined ? '' : ` --stick '${stick}'`;
+    const script = `exec "$0" --clock ${clock} --answers '${answers}' --keys "${keyWords.join(' ')}"${stickWords}` +
+      ` --out '${out}'`;
     execFileSync('sh', ['-c', script, path.join(nativeBuild, 'irrgarten-shot')], { stdio: ['ignore', 'ignore', 'inherit'] });
     const names = fs.readdirSync(out).filter((name) => name.endsWith('.png')).sort();
     return names.map((name) => {

@@ -9,6 +9,10 @@ import {
   typeAndSettle,
 } from './browser.mjs';
 import { routeKeys } from './route.mjs';
+// The page itself: offline play, installing, the hints, the keys' place, its messages.
+import './page_test.mjs';
+// The same page on a phone, by touch alone; run with these.
+import './touch_test.mjs';
 
 const clock = 45296.07;
 let session;
@@ -269,9 +273,13 @@ test('a gamepad leaves the map, calibrates and steers', async () => {
   // The clock runs here: the steering moves by the time a frame takes.
   const page = await openGame(session, { before: fakeGamepad });
   for (const line of ['5', '4', '.5', 'J']) await typeAndSettle(page, [...line, 'enter']);
+  // The page reads the pad while the game does: a change holds until the
+  // page has read it twice.
   const setPad = async (change) => {
+    const samples = await page.evaluate(() => window.irrgarten.padSamples);
     await page.evaluate(change);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await page.waitForFunction((before) => window.irrgarten.padSamples >= before + 2, {}, samples);
   };
   await page.evaluate(() => window.plugTestPad());
   // Button A leaves the map; the calibration screen waits for its release.
@@ -305,7 +313,9 @@ test('a gamepad leaves the map, calibrates and steers', async () => {
 });
 
 test('a program that cannot be loaded ends as an error does, with the new-game line', async () => {
-  const page = await session.browser.newPage();
+  // A first visit, with nothing kept from the other tests' visits.
+  const context = await session.browser.createBrowserContext();
+  const page = await context.newPage();
   await page.setRequestInterception(true);
   let refuse = true;
   page.on('request', (request) => {
@@ -320,5 +330,5 @@ test('a program that cannot be loaded ends as an error does, with the new-game l
   refuse = false;
   await pressKey(page, 'x');
   await page.waitForFunction(() => window.irrgarten.state === 'waiting');
-  await page.close();
+  await context.close();
 });

@@ -17,11 +17,50 @@ struct HeadlessStop {
     bool starved;
 };
 
+constexpr int centisecondsPerDay = 8640000;
+
+// The stick script's front step into the machine, one poll of it taken.
+// False when the script has nothing for the game: none was given, the game
+// has not asked for the stick yet, or the script is used up. Moves of the
+// clock before it take effect on the way, each at once.
+bool takeStickPoll() {
+    if (!headless.stickScripted || !machine.joystick.asked) return false;
+    std::deque<StickStep>& steps = headless.stick;
+    while (!steps.empty() && steps.front().clockAdvance > 0) {
+        headless.centiseconds = (headless.centiseconds + steps.front().clockAdvance) % centisecondsPerDay;
+        steps.pop_front();
+    }
+    if (steps.empty()) return false;
+    StickStep& step = steps.front();
+    joystickSetAxis(0, step.x);
+    joystickSetAxis(1, step.y);
+    joystickSetButton(0, step.a);
+    joystickSetButton(1, step.b);
+    if (--step.polls <= 0) steps.pop_front();
+    headless.waitsWithoutInput = 0;
+    headless.pollsWithoutInput = 0;
+    return true;
+}
+
+// A scripted stick shows every change as soon as a poll sees it, as the
+// window does: the calibration's cross moves without a page flip. Once the
+// script is used up, only keys move the game on, and a poll with none
+// waiting counts as a wait, so that a walk without them ends at once.
+void pollScriptedStick() {
+    headlessSnapshot();
+    if (takeStickPoll()) return;
+    if (keysWaiting() == 0 || ++headless.pollsWithoutInput > headless.maxIdlePolls) {
+        headless.pollsWithoutInput = 0;
+        hostWaitEvents();
+    }
+}
+
 }  // namespace
 
 // --- the host boundary ---
 
 void hostPollEvents() {
+    if (headless.stickScripted && machine.joystick.asked) return pollScriptedStick();
     if (headless.onPoll) {
         headless.onPoll();
         return;
@@ -38,6 +77,7 @@ void hostPollEvents() {
 
 void hostWaitEvents() {
     headlessSnapshot();
+    if (takeStickPoll()) return;
     int before = keysWaiting();
     if (headless.onWait) headless.onWait();
     if (keysWaiting() == before && !headless.script.empty()) {
@@ -116,6 +156,11 @@ void scriptLine(const std::string& line) {
 }
 
 void scriptKey(const std::string& keyText) { headless.script.push_back({keyText}); }
+
+void scriptStick(const std::vector<StickStep>& steps) {
+    headless.stick.insert(headless.stick.end(), steps.begin(), steps.end());
+    headless.stickScripted = true;
+}
 
 void headlessSnapshot() {
     if (!headless.record || headless.snapshotVersion == machine.console.version) return;

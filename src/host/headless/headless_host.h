@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "machine/console.h"
+#include "options/stick_script.h"
 
 // What was on view at one moment.
 struct Snapshot {
@@ -39,6 +40,11 @@ struct HeadlessHost {
     // anything new is stopped after this many polls when no onPoll hook runs.
     long pollsWithoutInput = 0;
     long maxIdlePolls = 2000000;
+    // Once the game has asked for the stick, every poll and every wait
+    // takes one poll of the front step; a script used up leaves the stick
+    // as it is, and the game goes on only with keys of the key script.
+    std::deque<StickStep> stick;
+    bool stickScripted = false;
 };
 inline HeadlessHost headless;
 
@@ -64,6 +70,8 @@ void headlessSetClock(double secondsSinceMidnight);
 // Script helpers: a typed line (Enter added), single keys as one batch each.
 void scriptLine(const std::string& line);
 void scriptKey(const std::string& keyText);
+// The stick script's steps, in order.
+void scriptStick(const std::vector<StickStep>& steps);
 // Takes a snapshot now if the screen changed since the last one.
 void headlessSnapshot();
 // The text screen's row r (1-based) as its code page 437 bytes, all

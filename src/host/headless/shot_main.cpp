@@ -1,17 +1,20 @@
 // irrgarten-shot: plays the game on the scripted host and writes every
 // screen a player would have seen, in order, as DIR/001.png, DIR/002.png ...
 //
-//   irrgarten-shot --clock SECONDS --answers N,M,P,T [--keys "space E up*5"] [--record FILE] --out DIR [--enlarge N]
+//   irrgarten-shot --clock SECONDS --answers N,M,P,T [--keys "space E up*5"] [--stick "127,0,a*20 +0.5"]
+//                  [--record FILE] --out DIR [--enlarge N]
 //   irrgarten-shot --demo FILE --out DIR [--enlarge N]
 //   irrgarten-shot --timedemo FILE
 //
-// The clock stands still at SECONDS (so it chooses the maze), the four
-// answers are typed into the dialogue, then the keys one at a time, each
-// when the game waits for one; --record writes that game's demo. --demo
-// plays a demo instead, and --timedemo plays one as fast as the game draws,
-// without pictures, and says how fast that was. Text screens become
-// 720 x 400 pictures plus NNN.txt with their characters as UTF-8; graphics
-// frames 320 x 200; --enlarge N writes them N times as wide and high.
+// The clock stands still at SECONDS (so it chooses the maze) unless the
+// stick script moves it on, the four answers are typed into the dialogue,
+// then the keys one at a time, each when the game waits for one; --stick
+// moves the stick poll by poll once the game looks at it; --record writes
+// that game's demo. --demo plays a demo instead, and --timedemo plays one
+// as fast as the game draws, without pictures, and says how fast that was.
+// Text screens become 720 x 400 pictures plus NNN.txt with their characters
+// as UTF-8; graphics frames 320 x 200; --enlarge N writes them N times as
+// wide and high.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
     headlessSetClock(options.clock);
     for (const std::string& answer : options.answers) scriptLine(answer);
     for (const std::string& key : options.keys) scriptKey(key);
+    if (options.stickGiven) scriptStick(options.stick);
     // A played game shows every change as soon as a poll sees it, as the
     // window does: the calibration's cross moves without a page flip.
     if (!options.demo.empty()) headless.onPoll = headlessSnapshot;

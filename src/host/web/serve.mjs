@@ -5,14 +5,31 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
+
+// Sent gzipped to a browser that takes it, as most web servers do: on a
+// phone's network the bytes decide how soon the game starts. Each file is
+// packed once for as long as it stays the same.
+const packed = new Set(['.html', '.js', '.mjs', '.wasm', '.webmanifest']);
+const packedCopies = new Map();
+
+function gzipped(file, data, stats) {
+  const known = packedCopies.get(file);
+  if (known && known.mtimeMs === stats.mtimeMs && known.size === stats.size) return known.bytes;
+  const bytes = zlib.gzipSync(data, { level: 9 });
+  packedCopies.set(file, { mtimeMs: stats.mtimeMs, size: stats.size, bytes });
+  return bytes;
+}
 
 // Resolves to { server, url } once listening.
 export function serve(folder, port = 0) {
@@ -25,17 +42,26 @@ export function serve(folder, port = 0) {
       response.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (error, data) => {
-      if (error) {
+    fs.stat(file, (statError, stats) => fs.readFile(file, (error, data) => {
+      if (statError || error) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, {
+      const headers = {
         'content-type': types[path.extname(file)] || 'application/octet-stream',
         'cache-control': 'no-cache',
-      });
-      response.end(data);
-    });
+      };
+      let body = data;
+      if (packed.has(path.extname(file))) {
+        headers.vary = 'accept-encoding';
+        if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+          body = gzipped(file, data, stats);
+          headers['content-encoding'] = 'gzip';
+        }
+      }
+      response.writeHead(200, headers);
+      response.end(body);
+    }));
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

@@ -29,6 +29,11 @@ namespace {
 constexpr int pollsBeforeYield = 16;
 int pollsSinceYield = 0;
 
+// The walk flips a page every few polls; the calibration polls the stick
+// on a page that stays (see webPollsWithoutFlip).
+int pollsWithoutFlip = 0;
+constexpr int mostPollsCounted = 1 << 30;
+
 }  // namespace
 
 // --- the page's side ---
@@ -94,6 +99,7 @@ EM_JS(void, webGameStarts, (int stackInUse, int heapInUse), { Module.page.gameSt
 void webHostStart() {
     machineReset();
     pollsSinceYield = 0;
+    pollsWithoutFlip = 0;
     webForgetCursor();
     webShowScreen();
     auto stackInUse = static_cast<int>(emscripten_stack_get_base() - emscripten_stack_get_current());
@@ -102,7 +108,10 @@ void webHostStart() {
 
 // --- the host boundary ---
 
+int webPollsWithoutFlip() { return pollsWithoutFlip; }
+
 void hostPollEvents() {
+    if (pollsWithoutFlip < mostPollsCounted) ++pollsWithoutFlip;
     if (webScreenChanged() && !webPictureWaiting()) webShowScreen();
     if (++pollsSinceYield < pollsBeforeYield) return;
     pollsSinceYield = 0;
@@ -128,6 +137,7 @@ void hostWaitEventsFor(int milliseconds) {
 // A page flip: at most one picture per animation frame, so that the walk
 // runs at the display's pace and every picture is seen.
 void hostPresent() {
+    pollsWithoutFlip = 0;
     if (machine.console.kind == ScreenKind::Graphics && webPictureWaiting()) {
         pollsSinceYield = 0;
         webAwaitAnimationFrame();

@@ -8,6 +8,8 @@
 // Called before each game starts, after the game's own reset: the platform
 // as at program start, and the empty first screen on the canvas.
 void webHostStart();
+// The game's polls since a different page or screen was last shown.
+int webPollsWithoutFlip();
 
 // --- web_screen.cpp ---
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "host/common/input_mapping.h"
+#include "host/web/web_host.h"
+#include "machine/console.h"
 #include "machine/machine.h"
 #include "machine/joystick.h"
 #include "machine/keyboard.h"
@@ -101,8 +103,8 @@ EMSCRIPTEN_KEEPALIVE int webKeyDown(int modifiers) {
     return 0;
 }
 
-// Called by the page once per animation frame while a gamepad is connected,
-// and once when the last one goes away (connected 0): the standard
+// Called by the page whenever the reading of its gamepad or of its
+// on-screen stick changed, and once when it goes away (connected 0): the standard
 // mapping's left stick (-1 .. 1, right and towards the player positive) and
 // its buttons A and B. The axes keep their last reading when it goes away.
 EMSCRIPTEN_KEEPALIVE void webGamepad(int connected, double x, double y, int a, int b) {
@@ -118,6 +120,21 @@ EMSCRIPTEN_KEEPALIVE void webGamepad(int connected, double x, double y, int a, i
     joystickSetAxis(1, stickAxisReading(as16Bit(y)));
     joystickSetButton(0, a != 0);
     joystickSetButton(1, b != 0);
+}
+
+// Called by the page before it samples the gamepad: whether the game has
+// looked at the stick yet. A game on the keyboard never does, and no game
+// does in its dialogue, so the pad is left alone there.
+EMSCRIPTEN_KEEPALIVE int webStickAsked() { return machine.joystick.asked ? 1 : 0; }
+
+// Called by the page for its way out of the calibration: whether the game
+// polls the stick on a graphics page that stays, which only the
+// calibration does (the walk shows a new page every few polls).
+EMSCRIPTEN_KEEPALIVE int webStickOnStillPage() {
+    constexpr int stillPolls = 64;
+    return machine.joystick.asked && machine.console.kind == ScreenKind::Graphics && webPollsWithoutFlip() >= stillPolls
+               ? 1
+               : 0;
 }
 
 }  // extern "C"
