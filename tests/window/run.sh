@@ -118,10 +118,13 @@ whole_game() {
     keys $(shot_keys_to_x "$route")
     stays_on_last_screen congratulation "$congratulation_picture" || return 1
     check_idle "on the last screen" || return 1
+    local pressed
+    pressed=$(milliseconds)
     keys space
-    ends_with_status_0 &&
-        check "the congratulation on standard output" \
-            grep -q 'Gratuliere! :-) Sie haben den Ausgang gefunden' "$work/whole_game.out"
+    ends_with_status_0 || return 1
+    say "$current: ended $(($(milliseconds) - pressed)) ms after the key that left the last screen"
+    check "the congratulation on standard output" \
+        grep -q 'Gratuliere! :-) Sie haben den Ausgang gefunden' "$work/whole_game.out"
 }
 
 # The screens to read stay until a key, a click or the close button, and
