@@ -6,11 +6,13 @@
 //
 // SHOTS_DIR holds what irrgarten-shot recorded; the last graphics frame
 // (a picture without a text file beside it) is the one used. Writes
-// OUT_DIR/SIZE.png for every SIZE.
+// OUT_DIR/SIZE.png for every SIZE, and OUT_DIR/window_icon.cpp, the
+// window's icon in the sizes up to 64 (see src/host/sdl/window_icon.h).
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,32 @@ PngImage scaled(const PngImage& frame, int left, int top, int side, int size) {
     return icon;
 }
 
+// A window manager shows a window's icon small: the larger sizes would
+// only make the program larger.
+constexpr int largestWindowIcon = 64;
+
+void writeWindowIcon(const fs::path& out, const std::vector<PngImage>& icons) {
+    std::ofstream source(out);
+    source << "// Made by irrgarten-icons at build time, with the menu icons.\n"
+              "#include \"host/sdl/window_icon.h\"\n\nnamespace {\n";
+    std::string pictures;
+    for (const PngImage& icon : icons) {
+        std::string name = "pixels" + std::to_string(icon.width);
+        source << "\nconst uint32_t " << name << "[] = {";
+        for (size_t i = 0; i < icon.pixels.size(); ++i) {
+            char value[16];
+            std::snprintf(value, sizeof value, "0x%06X,", static_cast<unsigned>(icon.pixels[i]));
+            source << (i % 8 == 0 ? "\n    " : " ") << value;
+        }
+        source << "\n};\n";
+        pictures += "    {" + std::to_string(icon.width) + ", " + name + "},\n";
+    }
+    source << "\nconst WindowIconPicture pictures[] = {\n"
+           << pictures << "};\n\n}  // namespace\n\nconst WindowIcon gameWindowIcon{pictures, " << icons.size()
+           << "};\n";
+    if (!source.flush()) fail("cannot write " + out.string());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,12 +104,15 @@ int main(int argc, char** argv) {
     if (side == 0 || left + side > frame.width || top + side > frame.height)
         fail("the square lies outside the " + std::to_string(frame.width) + " x " + std::to_string(frame.height) +
              " frame");
+    std::vector<PngImage> windowIcons;
     for (int i = 6; i < argc; ++i) {
         int size = number(argv[i]);
         if (size == 0) fail("an icon of no size");
         fs::path out = fs::path(argv[5]) / (std::to_string(size) + ".png");
-        if (!writePng(out.string(), size, size, scaled(frame, left, top, side, size).pixels.data()))
-            fail("cannot write " + out.string());
+        PngImage icon = scaled(frame, left, top, side, size);
+        if (!writePng(out.string(), size, size, icon.pixels.data())) fail("cannot write " + out.string());
+        if (size <= largestWindowIcon) windowIcons.push_back(icon);
     }
+    writeWindowIcon(fs::path(argv[5]) / "window_icon.cpp", windowIcons);
     return 0;
 }

@@ -52,15 +52,15 @@ echo "== the same, drawn through an OpenGL renderer (Mesa's llvmpipe), and both 
 # Without the idle checks of the whole game: llvmpipe rasterizes on the
 # processor, so a blinking cursor costs it what a graphics card does for free.
 IRRGARTEN_RENDER=gpu tests/window/run.sh build escape_in_the_maze close_in_the_dialogue close_at_the_map \
-    close_in_the_walk close_in_the_other_phases joystick display_gone
+    close_in_the_walk close_in_the_other_phases joystick display_gone display_gone_saves last_screen
 tests/window/render_paths.sh build
 echo "== demos recorded and played back in a real X server"
 tests/window/demo.sh build
 echo "== the Windows build, its programs played under Wine in a real X server"
 zip=$(IRRGARTEN_WERROR=ON scripts/windows.sh)
 tests/windows/run.sh "$zip" build
-echo "== the Debian package, installed and played in a fresh Debian 12"
-deb=$(scripts/package.sh)
+echo "== the Debian package, built under umask 077, installed and played in a fresh Debian 12"
+deb=$(umask 077 && scripts/package.sh)
 tests/package/run.sh build "$deb"
 echo "== the game in a real browser (headless Chromium)"
 node --test tests/web/web_test.mjs

@@ -32,8 +32,7 @@ constexpr const char* usage =
     "usage: irrgarten [--fullscreen | --window] [--scale N] [--record FILE | --play FILE | --timedemo FILE]";
 
 std::string helpText() {
-    return std::string(usage) +
-           "\n"
+    return usageLines(usage) +
            "A maze game: answer four questions, study the map of a randomly carved maze,\n"
            "then find the way out in a first-person view.\n"
            "\n"
@@ -41,7 +40,8 @@ std::string helpText() {
            optionHelpLines(optionTable) +
            "\n"
            "Keys in the walk: Up/Down step, Left/Right turn, Ctrl+Left/Right step sideways,\n"
-           "Page Up/Down larger/smaller steps, E grid mode, O onto the cell's middle, Esc ends.\n"
+           "Page Up/Down larger/smaller steps, E grid mode, O onto the cell's middle,\n"
+           "Esc ends.\n"
            "Anywhere: Alt+Enter or F11 fullscreen on and off, Ctrl+C while typing stops.\n"
            "Joystick (answer J): the stick walks and turns, button B held is faster,\n"
            "button A held slides sideways.\n"
@@ -84,6 +84,7 @@ std::string takeOption(const GivenOption& given, CommandLine& line) {
     case scaleOption:
         if (!readScale(given.value, line.window.scale))
             return "bad value " + quotedWord(given.value) + " for --scale: a whole number from 1";
+        line.window.scaleWritten = given.value;
         break;
     case recordOption: return takeDemo(DemoRequest::Kind::Record, given.value, line.demo);
     case playOption: return takeDemo(DemoRequest::Kind::Play, given.value, line.demo);

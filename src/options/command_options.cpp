@@ -91,6 +91,68 @@ OptionScan scanOptions(int argc, const char* const* argv, std::span<const Option
 
 // --- messages ---
 
+namespace {
+
+// The words of a usage line: a bracketed group or a quoted value is one
+// word, so that no line breaks inside it.
+std::vector<std::string> usageWords(std::string_view usage) {
+    std::vector<std::string> words;
+    std::string word;
+    int depth = 0;
+    bool quoted = false;
+    for (char c : usage) {
+        if (c == '"') quoted = !quoted;
+        if (!quoted && c == '[') ++depth;
+        if (!quoted && c == ']') --depth;
+        if (c == ' ' && depth == 0 && !quoted) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+            continue;
+        }
+        word += c;
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+// Words filled into lines of at most helpWidth, each line after the first
+// indented by indent spaces.
+std::string filled(const std::vector<std::string>& words, size_t first, size_t indent) {
+    std::string text, line;
+    size_t start = first;
+    for (const std::string& word : words) {
+        if (!line.empty() && start + line.size() + 1 + word.size() > helpWidth) {
+            text += line + "\n" + std::string(indent, ' ');
+            line.clear();
+            start = indent;
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return text + line;
+}
+
+std::vector<std::string> plainWords(std::string_view text) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) words.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+}  // namespace
+
+std::string usageLines(std::string_view usage) {
+    std::vector<std::string> words = usageWords(usage);
+    if (words.size() < 2) return std::string(usage) + "\n";
+    // The lines after the first stand under the first option.
+    size_t indent = words[0].size() + 1 + words[1].size() + 1;
+    return filled(words, 0, indent) + "\n";
+}
+
 std::string optionHelpLines(std::span<const OptionEntry> table) {
     auto form = [](const OptionEntry& entry) {
         std::string text = entry.letter ? std::string("-") + entry.letter + ", " : "    ";
@@ -103,7 +165,9 @@ std::string optionHelpLines(std::span<const OptionEntry> table) {
     std::string lines;
     for (const OptionEntry& entry : table) {
         std::string text = form(entry);
-        lines += "  " + text + std::string(widest - text.size() + 2, ' ') + entry.help + "\n";
+        size_t column = 2 + widest + 2;
+        lines += "  " + text + std::string(widest - text.size() + 2, ' ') +
+                 filled(plainWords(entry.help), column, column) + "\n";
     }
     return lines;
 }

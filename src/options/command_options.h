@@ -24,7 +24,14 @@ struct GivenOption {
     std::string value;
 };
 
-// Called by the programs' --help: one aligned line for each option.
+// The width --help keeps within, that of a terminal as it opens.
+constexpr size_t helpWidth = 80;
+
+// Called by the programs' --help: the one-line usage hint broken into
+// lines of at most helpWidth, between its words and bracketed groups.
+std::string usageLines(std::string_view usage);
+// Called by the programs' --help: one aligned line for each option, its
+// text going on under itself where it is longer than helpWidth allows.
 std::string optionHelpLines(std::span<const OptionEntry> table);
 
 // A word from the command line (or a file) fit for a one-line message:

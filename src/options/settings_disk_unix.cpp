@@ -67,10 +67,28 @@ bool readAtMost(const std::string& path, size_t limit, std::string& text, std::s
     return true;
 }
 
+namespace {
+
+// The folders the file goes into, those missing made for the player alone,
+// as the base directory rules ask; those already there are left as they
+// are.
+std::error_code makeFolders(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return {errno, std::generic_category()};
+    }
+    if (!std::filesystem::is_directory(folder, error) && !error)
+        error = std::make_error_code(std::errc::not_a_directory);
+    return error;
+}
+
+}  // namespace
+
 bool replaceFile(const std::string& path, const std::string& text, std::string& warning) {
     std::string folder = std::filesystem::path(path).parent_path().string();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::error_code error = makeFolders(folder);
     std::string temporary = path + ".XXXXXX";
     int fd = error ? -1 : ::mkstemp(temporary.data());
     if (fd < 0) {

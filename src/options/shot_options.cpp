@@ -14,11 +14,11 @@ namespace {
 // clang-format off
 enum OptionId {
     helpOption, versionOption, clockOption, answersOption, keysOption, outOption,
-    recordOption, demoOption, timedemoOption, stickOption,
+    recordOption, demoOption, timedemoOption, stickOption, enlargeOption,
 };
 // clang-format on
 
-constexpr std::array<OptionEntry, 10> optionTable{{
+constexpr std::array<OptionEntry, 11> optionTable{{
     {helpOption, "help", 'h', nullptr, "show this help and leave"},
     {versionOption, "version", 'V', nullptr, "show the name and version and leave"},
     {clockOption, "clock", 0, "SECONDS", "the frozen time of day, 0 to below 86400 (it chooses the maze)"},
@@ -26,6 +26,7 @@ constexpr std::array<OptionEntry, 10> optionTable{{
     {keysOption, "keys", 0, "\"KEY ...\"", "keys typed one at a time whenever the game waits"},
     {stickOption, "stick", 0, "\"X,Y,AB*N ...\"", "the stick's readings and buttons over the game's polls"},
     {outOption, "out", 0, "DIR", "the folder for the pictures (made if missing)"},
+    {enlargeOption, "enlarge", 0, "N", "each picture N times as wide and high, every dot a block (N = 1 to 16)"},
     {recordOption, "record", 0, "FILE", "also write the scripted game's demo into FILE"},
     {demoOption, "demo", 0, "FILE", "play the demo in FILE instead, with its pictures"},
     {timedemoOption, "timedemo", 0, "FILE", "play the demo in FILE as fast as the game draws, no pictures"},
@@ -37,24 +38,24 @@ constexpr const char* usage =
     "--out DIR";
 
 std::string helpText() {
-    return std::string(usage) +
-           "\n"
+    return usageLines(usage) +
            "       irrgarten-shot --demo FILE --out DIR\n"
            "       irrgarten-shot --timedemo FILE\n"
-           "Plays Irrgarten without a window and writes every screen a player would have seen,\n"
-           "in order: DIR/001.png, DIR/002.png ... (text screens 720 x 400 with NNN.txt beside\n"
-           "them, graphics frames 320 x 200).\n"
+           "Plays Irrgarten without a window and writes every screen a player would have\n"
+           "seen, in order: DIR/001.png, DIR/002.png ... (text screens 720 x 400 with\n"
+           "NNN.txt beside them, graphics frames 320 x 200; --enlarge N makes them N times\n"
+           "as large).\n"
            "\n"
            "Options:\n" +
            optionHelpLines(optionTable) +
            "\n"
            "Key names: up down left right ctrl-left ctrl-right pgup pgdn home end esc enter\n"
            "space backspace tab, or any single character; NAME*K types it K times.\n"
-           "Stick steps: X,Y[,BUTTONS][*N] holds the readings X and Y (0 to 255, 127 at rest)\n"
-           "and the buttons (a, b, ab or -, none when left out) for N of the game's polls and\n"
-           "waits (1 when left out), counted from the game's first look at the stick; +SECONDS\n"
-           "moves the clock on, which times the joystick walk. Once the steps are used up the\n"
-           "stick stays as it is and only the keys move the game on.\n"
+           "Stick steps: X,Y[,BUTTONS][*N] holds the readings X and Y (0 to 255, 127 at\n"
+           "rest) and the buttons (a, b, ab or -, none when left out) for N of the game's\n"
+           "polls and waits (1 when left out), counted from the game's first look at the\n"
+           "stick; +SECONDS moves the clock on, which times the joystick walk. Once the\n"
+           "steps are used up the stick stays as it is and only the keys move the game on.\n"
            "Exit status: 0 when the screens are written, 1 when one cannot be or a demo goes\n"
            "wrong, 2 for a wrong option or a folder that cannot be made.\n";
 }
@@ -145,6 +146,14 @@ std::string takeOption(const GivenOption& given, ShotOptions& options, bool& hav
         options.out = given.value;
         if (options.out.empty()) return "--out needs a folder";
         return {};
+    case enlargeOption: {
+        const char* last = given.value.data() + given.value.size();
+        auto [end, error] = std::from_chars(given.value.data(), last, options.enlarge);
+        if (error != std::errc() || end != last || options.enlarge < 1 || options.enlarge > largestShotEnlargement)
+            return "bad --enlarge " + quotedWord(given.value) + ": a whole number from 1 to " +
+                   std::to_string(largestShotEnlargement);
+        return {};
+    }
     case recordOption: options.record = given.value; return {};
     case demoOption: options.demo = given.value; return {};
     case timedemoOption: options.timedemo = given.value; return {};
@@ -161,6 +170,7 @@ std::string missingOrClashing(const ShotOptions& options, bool haveClock) {
     if (played && (scripted || (!options.demo.empty() && !options.timedemo.empty())))
         return "--demo or --timedemo plays a demo alone, without --clock, --answers, --keys or --record";
     if (!options.timedemo.empty() && !options.out.empty()) return "--timedemo writes no pictures: no --out";
+    if (!options.timedemo.empty() && options.enlarge != 1) return "--timedemo writes no pictures: no --enlarge";
     if (!options.demo.empty() && options.out.empty()) return "--demo needs --out";
     if (!played && (!haveClock || options.answers.empty() || options.out.empty()))
         return "--clock, --answers and --out are needed";

@@ -7,6 +7,10 @@
 #include "options/command_options.h"
 #include "options/stick_script.h"
 
+// The largest --enlarge: a text screen 16 times is 11520 pixels across,
+// beyond any page.
+constexpr int largestShotEnlargement = 16;
+
 struct ShotOptions {
     EarlyExit early;                   // --help, --version or a wrong option: leave before playing
     double clock = 0;                  // seconds since midnight
@@ -17,6 +21,7 @@ struct ShotOptions {
     std::string out;             // the folder of the pictures
     std::string record;          // write the scripted game's demo here
     std::string demo, timedemo;  // play this demo instead, or time it
+    int enlarge = 1;             // each picture this many times as wide and high
 };
 
 // Called by irrgarten-shot's main.

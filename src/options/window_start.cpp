@@ -3,6 +3,7 @@
 #include "options/window_start.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -47,9 +48,14 @@ WindowStart chooseWindowStart(const WindowRequest& request, const WindowSettings
         std::string screen = usable.width > 0 && usable.height > 0 ? "the screen (" + std::to_string(usable.width) +
                                                                          " x " + std::to_string(usable.height) + ")"
                                                                    : "any screen";
-        start.note = "--scale " + std::to_string(request.scale) + ": a window of " + std::to_string(width) + " x " +
-                     std::to_string(height) + " does not fit " + screen + "; it is " + std::to_string(start.width) +
-                     " x " + std::to_string(start.height);
+        // A number beyond any int is held as the largest one; the note
+        // gives it back as the player wrote it, and no size made of it.
+        std::string asked = request.scaleWritten.empty() ? std::to_string(request.scale) : request.scaleWritten;
+        std::string size = std::to_string(width) + " x " + std::to_string(height);
+        if (request.scale == std::numeric_limits<int>::max() && asked != std::to_string(request.scale))
+            size = asked + " times 640 x 480";
+        start.note = "--scale " + asked + ": a window of " + size + " does not fit " + screen + "; it is " +
+                     std::to_string(start.width) + " x " + std::to_string(start.height);
         return start;
     }
     start.width = saved.width > 0 ? saved.width : defaultWidth;

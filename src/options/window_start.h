@@ -12,6 +12,7 @@
 struct WindowRequest {
     std::optional<bool> fullscreen;  // --fullscreen or --window, the last one given
     int scale = 0;                   // --scale N: a window of N x 640 x 480; 0 when not given
+    std::string scaleWritten;        // N as the player wrote it, for the note; empty for the number itself
 };
 
 // The desktop's usable area in screen coordinates; 0 x 0 when unknown.

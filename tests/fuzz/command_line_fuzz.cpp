@@ -43,7 +43,8 @@ std::string word(FuzzedDataProvider& in) {
                                         "2147483648", "99999999999999999999",
                                         "-3",         "1x",
                                         "--window=",  "--scale=",
-                                        "--play=a",   "-x"};
+                                        "--play=a",   "-x",
+                                        "--enlarge",  "--enlarge=3"};
     if (in.ConsumeBool()) return known[in.ConsumeIntegralInRange<size_t>(0, sizeof known / sizeof known[0] - 1)];
     std::string text = in.ConsumeRandomLengthString(48);
     text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));  // argv holds no NUL
@@ -176,6 +177,7 @@ void checkShot(const ShotOptions& options) {
     if (!(options.clock >= 0 && options.clock < 86400)) fuzz::fail("a clock outside the day");
     if (options.answers.size() != 4) fuzz::fail("not four answers");
     if (options.out.empty()) fuzz::fail("no folder for the pictures");
+    if (options.enlarge < 1 || options.enlarge > largestShotEnlargement) fuzz::fail("an enlargement outside 1 to 16");
     for (const std::string& key : options.keys)
         if (!((key.size() == 1 && key[0] != '\0') || (key.size() == 2 && key[0] == '\0')))
             fuzz::fail("a key text of " + std::to_string(key.size()) + " bytes");

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command_words.h"
@@ -69,6 +70,20 @@ TEST(CommandLine, OptionsThatPlayAskTheWindowForWhatTheySay) {
         EXPECT_EQ(line.window.scale, c.scale);
         EXPECT_EQ(line.demo.kind, c.demo);
         EXPECT_EQ(line.demo.file, c.file);
+    }
+}
+
+// The window's note gives the number back as it was written.
+TEST(CommandLine, TheScaleIsKeptAsWritten) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--scale", "99999999999999999999"}, "99999999999999999999"},
+        {{"--scale=007"}, "007"},
+        {{"--scale", "2", "--scale", "12"}, "12"},
+        {{"--fullscreen"}, ""},
+    };
+    for (const auto& [words, written] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(words));
+        EXPECT_EQ(parse(words).window.scaleWritten, written);
     }
 }
 

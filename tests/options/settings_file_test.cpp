@@ -189,6 +189,26 @@ TEST_F(SettingsFile, SavedSettingsComeBackCleanWithNothingLeftOver) {
     EXPECT_EQ(warning, "");
 }
 
+// The folders a save makes are the player's alone, whatever the umask; one
+// already there keeps its own mode.
+TEST_F(SettingsFile, TheFoldersASaveMakesAreThePlayersAlone) {
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms(0755));
+    fs::path deep = folder / "config" / "more" / "irrgarten" / "irrgarten.conf";
+    for (mode_t mask : {mode_t(022), mode_t(0)}) {
+        SCOPED_TRACE(mask);
+        fs::remove_all(folder / "config");
+        mode_t before = ::umask(mask);
+        std::string warning;
+        bool saved = saveSettings(deep.string(), {true, 800, 600}, warning);
+        ::umask(before);
+        ASSERT_TRUE(saved) << warning;
+        for (const fs::path& made : {folder / "config", folder / "config" / "more", deep.parent_path()})
+            EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms(0700)) << made;
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms(0755));
+    }
+}
+
 TEST_F(SettingsFile, ADamagedFileWarnsOnceAndTheNextSaveIsClean) {
     put("fullscreen = yes\ncolour = red\nwidth = 12\nheight = 700\n");
     std::string warning;

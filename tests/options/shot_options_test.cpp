@@ -52,6 +52,18 @@ TEST(ShotOptions, ADemoIsRecordedOrPlayedOrTimed) {
     EXPECT_EQ(options.timedemo, "game.demo");
 }
 
+TEST(ShotOptions, EnlargeTakesAWholeNumberAndIsOneWithout) {
+    EXPECT_EQ(parse(withNeeded({})).enlarge, 1);
+    for (int factor : {1, 3, 16}) {
+        ShotOptions options = parse(withNeeded({"--enlarge", std::to_string(factor)}));
+        ASSERT_FALSE(options.early.leave) << options.early.err;
+        EXPECT_EQ(options.enlarge, factor);
+    }
+    ShotOptions played = parse({"--demo", "a.demo", "--out", "shots", "--enlarge=2"});
+    ASSERT_FALSE(played.early.leave) << played.early.err;
+    EXPECT_EQ(played.enlarge, 2);
+}
+
 TEST(ShotOptions, HelpAndVersionLeaveWithStatusZero) {
     for (const char* word : {"--help", "-h"}) {
         ShotOptions options = parse({word});
@@ -113,6 +125,11 @@ TEST(ShotOptions, AWrongOptionOrValueLeavesWithStatusTwoNamingIt) {
         {{"--timedemo", "a.demo", "--keys", "up"},
          "--demo or --timedemo plays a demo alone, without --clock, --answers, --keys or --record"},
         {withNeeded({"--record"}), "option '--record' needs a value FILE"},
+        {withNeeded({"--enlarge", "0"}), "bad --enlarge '0': a whole number from 1 to 16"},
+        {withNeeded({"--enlarge", "17"}), "bad --enlarge '17': a whole number from 1 to 16"},
+        {withNeeded({"--enlarge", "2.5"}), "bad --enlarge '2.5': a whole number from 1 to 16"},
+        {withNeeded({"--enlarge=-3"}), "bad --enlarge '-3': a whole number from 1 to 16"},
+        {{"--timedemo", "a.demo", "--enlarge", "2"}, "--timedemo writes no pictures: no --enlarge"},
     };
     for (const Wrong& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.words).substr(0, 200));

@@ -76,6 +76,29 @@ TEST(WindowStart, TheNoteSaysWhatWasAskedAndWhatItBecame) {
     EXPECT_EQ(start.note, "--scale 3: a window of 1920 x 1440 does not fit the screen (1920 x 1050); it is 1280 x 960");
 }
 
+// The number as the player wrote it, also one too large to hold.
+TEST(WindowStart, TheNoteGivesTheScaleBackAsWritten) {
+    struct Written {
+        int scale;
+        const char* written;
+        const char* note;
+    };
+    const Written cases[] = {
+        {3, "003", "--scale 003: a window of 1920 x 1440 does not fit the screen (1920 x 1050); it is 1280 x 960"},
+        {INT_MAX, "99999999999999999999",
+         "--scale 99999999999999999999: a window of 99999999999999999999 times 640 x 480 does not fit the screen "
+         "(1920 x 1050); it is 1280 x 960"},
+        {INT_MAX, "2147483647",
+         "--scale 2147483647: a window of 1374389534080 x 1030792150560 does not fit the screen (1920 x 1050); it is "
+         "1280 x 960"},
+    };
+    for (const Written& c : cases) {
+        WindowRequest request = scaleRequest(c.scale);
+        request.scaleWritten = c.written;
+        EXPECT_EQ(chooseWindowStart(request, {}, {1920, 1050}).note, c.note);
+    }
+}
+
 struct End {
     const char* what;
     WindowSettings saved, atStart, atEnd, kept;

@@ -45,6 +45,8 @@ check_contents() {
         grep -v '^running with root privileges' | sed 's/^/    /'
     [ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian reports errors or warnings"
 
+    check_modes
+
     local desktop metainfo
     desktop=$(echo "$files"/usr/share/applications/*.desktop)
     metainfo=$(echo "$files"/usr/share/metainfo/*.metainfo.xml)
@@ -61,6 +63,7 @@ check_contents() {
         fail "appstreamcli validate $(basename "$metainfo")"
     }
     say "desktop-file-validate and appstreamcli validate: $app_id passes"
+    check_screenshots "$metainfo"
     local name
     for name in Name Comment; do
         grep -q "^$name=" "$desktop" && grep -q "^$name\[de\]=" "$desktop" ||
@@ -75,6 +78,55 @@ check_contents() {
         found=$(file -b "$icon" 2>/dev/null)
         [[ $found == "PNG image data, $size x $size,"* ]] || fail "icon ${size}x$size: ${found:-missing}"
     done
+}
+
+# Whatever the umask it was built under (scripts/test.sh builds it under
+# 077): folders 0755, the programs 0755, every other file 0644, the
+# control files too.
+check_modes() {
+    local wrong
+    wrong=$( {
+        dpkg-deb --fsys-tarfile "$deb" | tar -tvf -
+        dpkg-deb --ctrl-tarfile "$deb" | tar -tvf -
+    } | awk '{ mode = $1; path = $6
+        want = "-rw-r--r--"
+        if (mode ~ /^d/) want = "drwxr-xr-x"
+        else if (path ~ /^\.\/usr\/games\//) want = "-rwxr-xr-x"
+        if (mode != want) print mode, path }')
+    [ -z "$wrong" ] || fail "modes that are not 0755 for folders and programs, 0644 for files: $wrong"
+    say "modes: folders and programs 0755, files 0644"
+
+    # The notices in Debian's machine-readable form, the game's and the
+    # glyphs' fonts' each with its licence.
+    local copyright=$work/files/usr/share/doc/irrgarten/copyright
+    [ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+        fail "the copyright file is not in the machine-readable form"
+    local paragraphs
+    paragraphs=$(awk '/^Files:/ { files++ } /^Files:/, /^$/ { if (/^License: [^ ]/) licensed++ }
+        END { print files "," licensed }' "$copyright")
+    [ "$paragraphs" = 2,2 ] || fail "the copyright file's Files paragraphs and licences: $paragraphs, not 2,2"
+    grep -q '^ Attribution-ShareAlike 4.0 International$' "$copyright" || fail "the fonts' licence is not in the copyright file"
+}
+
+# The software centre's screenshots are the README's pictures in docs/, at
+# least 640 pixels across, each as large as the metadata says and a whole
+# enlargement of a screen (320 x 200 or 720 x 400).
+check_screenshots() {
+    local image width height name found count=0
+    while read -r image; do
+        width=$(sed -n 's/.*width="\([0-9]*\)".*/\1/p' <<<"$image")
+        height=$(sed -n 's/.*height="\([0-9]*\)".*/\1/p' <<<"$image")
+        name=$(sed -n 's|.*/\([^/<]*\)</image>.*|\1|p' <<<"$image")
+        found=$(file -b "$window_root/docs/$name" 2>/dev/null)
+        [ -n "$width" ] && [ "$width" -ge 640 ] || fail "screenshot $name: no width of at least 640: $image"
+        [[ $found == "PNG image data, $width x $height,"* ]] || fail "screenshot $name is ${found:-missing}, not $width x $height"
+        { [ $((width % 320)) -eq 0 ] && [ $((height * 320)) -eq $((width * 200)) ]; } ||
+            { [ $((width % 720)) -eq 0 ] && [ $((height * 720)) -eq $((width * 400)) ]; } ||
+            fail "screenshot $name ($width x $height) is no whole enlargement of a screen"
+        count=$((count + 1))
+    done < <(grep '<image' "$1")
+    [ "$count" -ge 4 ] || fail "only $count screenshots"
+    say "$count screenshots, each a whole enlargement at least 640 pixels across, as large as the metadata says"
 }
 
 # A plain install of the test build holds the same files, the programs in
@@ -156,16 +208,40 @@ install_package() {
     in_root dpkg-query -L irrgarten >"$work/package-files" || fail "dpkg does not know the package"
 }
 
+# Everything the package installed, as the player meets it: every folder
+# open to them, every file readable.
+check_readable() {
+    local unreadable
+    unreadable=$("${player_session[@]}" sh -c 'while read -r path; do
+        if [ -d "$path" ]; then [ -r "$path" ] && [ -x "$path" ] || echo "$path"
+        else [ -r "$path" ] && cat "$path" >/dev/null 2>&1 || echo "$path"; fi
+    done' <"$work/package-files")
+    [ -z "$unreadable" ] || fail "the player cannot read: $unreadable"
+    say "the player reads all $(wc -l <"$work/package-files") paths the package installed"
+}
+
 check_manual() {
     in_root env MANPAGER=cat MANWIDTH=80 man irrgarten >"$work/man.txt" 2>"$work/man.err" ||
         fail "man irrgarten: $(cat "$work/man.err")"
     [ ! -s "$work/man.err" ] || fail "man irrgarten complains: $(cat "$work/man.err")"
     local heading
-    for heading in 'IRRGARTEN(6)' NAME SYNOPSIS OPTIONS KEYS JOYSTICK FILES ENVIRONMENT 'EXIT STATUS'; do
+    for heading in 'IRRGARTEN(6)' NAME SYNOPSIS OPTIONS KEYS JOYSTICK FILES ENVIRONMENT 'EXIT STATUS' EXAMPLES BUGS \
+        AUTHOR; do
         grep -q "^$heading" "$work/man.txt" || fail "man irrgarten shows no $heading"
     done
+    # In the order man-pages(7) gives them, the page's own ones between.
+    local order
+    order=$(grep -o '^\(NAME\|SYNOPSIS\|DESCRIPTION\|OPTIONS\|EXIT STATUS\|ENVIRONMENT\|FILES\|BUGS\|EXAMPLES\|AUTHOR\|SEE ALSO\)$' \
+        "$work/man.txt" | tr '\n' ,)
+    [ "$order" = "NAME,SYNOPSIS,DESCRIPTION,OPTIONS,EXIT STATUS,ENVIRONMENT,FILES,BUGS,EXAMPLES,AUTHOR,SEE ALSO," ] ||
+        fail "man irrgarten's sections stand in the order $order"
+    section_of FILES | grep -q 'defaults' || fail "man irrgarten's FILES do not say how to go back to the defaults"
+    section_of BUGS | grep -q -- '--record' || fail "man irrgarten's BUGS ask for no demo"
+    section_of EXAMPLES | grep -q -- '--play' || fail "man irrgarten's EXAMPLES play no demo back"
     say "man irrgarten shows $(wc -l <"$work/man.txt") lines"
 }
+
+section_of() { sed -n "/^$1\$/,/^[A-Z]/p" "$work/man.txt"; }
 
 # Each program's --help and its manual page name the same options, and
 # --version names the package's version.
@@ -179,6 +255,9 @@ check_options_documented() {
             sed -n '/^OPTIONS/,/^[A-Z]/p' | grep -o -- '--[a-z][a-z-]*' | sort -u)
         [ -n "$in_help" ] && [ "$in_help" = "$in_manual" ] ||
             fail "$program: --help names $(words "$in_help"), the manual's OPTIONS $(words "$in_manual")"
+        local wide
+        wide=$(awk 'length($0) > 80' <<<"$help")
+        [ -z "$wide" ] || fail "$program --help is wider than 80 columns: $wide"
         "${player_session[@]}" "$program" --version 2>&1 | grep -q "$version" ||
             fail "$program --version does not name $version"
         say "$program: --help and the manual both name $(words "$in_help")"
@@ -248,6 +327,14 @@ play_from_menu_entry() {
     start_game installed LD_PRELOAD= "${player_session[@]}" LD_PRELOAD=/tmp/check/libfaketime.so.1 ||
         fail "the installed game did not start"
     say "first prompt on view $startup_ms ms after the start"
+    # The window's icon is the installed icons' picture.
+    local icons=$work/window-icons size verdict
+    mkdir -p "$icons"
+    for size in 16 24 32 48 64; do
+        cp "$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png" "$icons/$size.png" || fail "no icon $size"
+    done
+    verdict=$("$window_tool" icon "$window" "$icons") || fail "the window's icon is not the installed one: $verdict"
+    say "the window's icon is the installed icons' picture ($verdict)"
     # The line input's cursor blinks behind "Breite n? "; the recorder
     # draws none, so that one cell is left out.
     wait_picture installed-prompt "$prompt" 90,0,98,15 || fail "the window shows no first prompt"
@@ -257,6 +344,10 @@ play_from_menu_entry() {
     wait_picture installed-frame "$first_frame" || fail "the window shows no first frame"
     # shellcheck disable=SC2046
     keys $(shot_keys_to_x "$route")
+    # The congratulation stays in the window until a key.
+    stays_on_last_screen installed-end "$(recorded_text_screen walk '^Gratuliere')" ||
+        fail "the window does not stay on the congratulation"
+    keys space
     wait_game_end || fail "the game did not end at the exit"
     [ "$game_status" -eq 0 ] || fail "the game ended with status $game_status"
     grep -q 'Gratuliere! :-) Sie haben den Ausgang gefunden' "$work/installed.out" ||
@@ -292,6 +383,7 @@ check_plain_install
 unpack_fresh_system
 install_package
 as_player
+check_readable
 check_manual
 check_options_documented
 play_from_menu_entry

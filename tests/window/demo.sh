@@ -98,6 +98,9 @@ keyboard() {
         capture "kb-step$step" && shots+=("kb-step$step")
     done
     keys "${keys_to_exit[-1]}"
+    # The demo has its end while the last screen stays: the key that ends
+    # the wait is no input of the game's.
+    leave_last_screen || return 1
     wait_game_end || return 1
     [ "$game_status" -eq 0 ] || fails "status $game_status" || return 1
     grep -q '^e [0-9]* 0 exit$' "$work/keyboard.demo" || fails "no end line through the exit in the demo" || return 1

@@ -194,6 +194,62 @@ one_display_gone() {  # one_display_gone PHASE SIGNAL-TO-THE-SERVER
     check "the game's own words about the display" grep -q '^irrgarten: .*display' "$work/$name.err"
 }
 
+# The display gone after the window was resized: the new size is saved
+# all the same, and the game's one line is all that is said, whichever of
+# the game's threads finds the display gone. Each: the phase, the signal
+# to the server, the size.
+# A signal to the game just after the server went: whichever of the two
+# the game finds first ends it, and the size is saved either way.
+display_save_cases="map KILL 800 600
+walk TERM 900 700
+calibration KILL 700 560
+map KILL 820 610 TERM
+walk KILL 880 660 TERM"
+
+display_gone_saves() {
+    local phase how width height after
+    while read -r phase how width height after; do
+        with_own_server one_display_gone_saves "$phase" "$how" "$width" "$height" "$after"
+        local result=$?
+        finish_phase
+        [ "$result" -eq 0 ] || return 1
+    done <<<"$display_save_cases"
+}
+
+one_display_gone_saves() {  # one_display_gone_saves PHASE SIGNAL WIDTH HEIGHT [SIGNAL-TO-THE-GAME]
+    local name="display-saves-$1${5:+-$5}" picture
+    case $1 in
+        map) picture=$map_picture ;;
+        walk) picture=$first_frame ;;
+        calibration) picture=$stick_calibration_picture ;;
+    esac
+    rm -rf "$work/config-$name"
+    start_in_phase "$name" "$1" || return 1
+    xdotool windowsize "$window" "$3" "$4"
+    settle has_size "${3}x$4" || return 1
+    # Drawn at the new size: the game has taken the resize in.
+    wait_picture "$name-resized" "$picture" || return 1
+    kill -s "$2" "$xvfb_pid"
+    [ -n "$5" ] && kill -s "$5" "$game_pid"
+    wait_game_end 4 || return 1
+    local file=$work/config-$name/irrgarten/irrgarten.conf
+    say "$current: the display gone in the $1 (SIG$2) after a resize: status $game_status," \
+        "said: $(head -n 1 "$work/$name.err"), saved: $(grep -v '^#' "$file" 2>/dev/null | tr '\n' ' ')"
+    if [ -n "$5" ]; then
+        # Whichever the game finds first ends it.
+        check "status 1 or 128 + the signal (was $game_status)" \
+            test "$game_status" -eq 1 -o "$game_status" -eq $((128 + $(kill -l "$5"))) || return 1
+        check "at most one line on standard error" test "$(wc -l <"$work/$name.err")" -le 1 || return 1
+        check "nothing but the game's own words" bash -c "! grep -qv '^irrgarten: ' '$work/$name.err'" || return 1
+    else
+        check "status 1 (was $game_status)" test "$game_status" -eq 1 || return 1
+        check "one line on standard error" test "$(wc -l <"$work/$name.err")" -eq 1 || return 1
+        check "the game's own words about the display" grep -q '^irrgarten: the display .* has gone away' \
+            "$work/$name.err" || return 1
+    fi
+    check "the new size saved" test "$(grep -cx "width = $3\|height = $4" "$file" 2>/dev/null)" -eq 2
+}
+
 # --- the window closed ---
 
 close_in_the_other_phases() {

@@ -121,7 +121,8 @@ game_args=()
 # window and the first prompt, gives it the focus. Each game keeps its
 # settings in a folder of its own (unless XDG_CONFIG_HOME is among the
 # assignments), so that no game finds the window another one left. Sets
-# game_pid, launcher_pid, window, startup_ms; the game's output goes to
+# game_pid, launcher_pid, window, startup_ms, icon_at_map (1 when the
+# window had its icon when first on view); the game's output goes to
 # NAME.out/.err.
 start_game() {
     local name=$1
@@ -146,7 +147,7 @@ start_game() {
         waited=$((waited + 1))
     done
     local mapped lit lit_window listed candidate
-    read -r game_pid mapped lit lit_window <"$work/$name.launch"
+    read -r game_pid mapped lit lit_window icon_at_map <"$work/$name.launch"
     if [ "$lit" -lt 0 ] && ! kill -0 "$game_pid" 2>/dev/null; then
         say "$name: the game ended before its first prompt; its error output:"
         cat "$work/$name.err"
@@ -237,6 +238,38 @@ wait_game_end() {
     game_status=$?
     launcher_pid=""
 }
+
+# The hint the window's title gives while the last screen stays.
+last_screen_title="Irrgarten - a key or a click ends"
+
+# stays_on_last_screen NAME REFERENCE.png: the game has ended on a screen
+# to read, and its window stays on it, the hint in its title, the game's
+# process still there and nothing echoed yet.
+stays_on_last_screen() {
+    wait_picture "$1" "$2" || return 1
+    local title
+    title=$(xdotool getwindowname "$window")
+    [ "$title" = "$last_screen_title" ] || { say "$current: the window's title is '$title'"; return 1; }
+    # A moment more: the window is not on its way out.
+    sleep 0.5
+    kill -0 "$game_pid" 2>/dev/null || { say "$current: the game went without waiting"; return 1; }
+    wait_picture "$1-still" "$2"
+}
+
+# leave_last_screen: once the window stays on the last screen (its title
+# says so), a key ends the wait. A key sooner would count for nothing.
+leave_last_screen() {
+    local tries=0
+    until [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$last_screen_title" ]; do
+        [ "$tries" -ge 100 ] && { say "$current: the window does not stay on the last screen"; return 1; }
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    keys space
+}
+
+# click: a click of the first mouse button inside the window.
+click() { xdotool mousemove --window "$window" 20 20 click 1; }
 
 window_stop_game() {
     if [ -n "${launcher_pid:-}" ]; then

@@ -7,7 +7,8 @@
 # OpenGL) in a window of 1600 x 1200, where the graphics screen is a whole
 # scale (5 x 6): its captures must be equal pixel for pixel. The text map's
 # width is no whole scale there (720 dots over 1600 pixels), so its smooth
-# step may round apart by a few levels.
+# step may round apart by a few levels. Asked for the graphics processor
+# where no OpenGL loads, the game says so and draws the same pictures.
 #   tests/window/render_paths.sh BUILD_DIR
 set -u
 window_work_name="window-render"
@@ -65,6 +66,24 @@ stick_game() {  # stick_game WAY: WAY-calibration.png
     return "$played"
 }
 
+# The graphics processor's path asked for where no OpenGL library loads:
+# one line says so and what draws the pictures instead, the same ones.
+no_opengl_game() {
+    start_game gpu-no-opengl IRRGARTEN_RENDER=gpu SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1 || return 1
+    answer_lines "$maze_answers" || return 1
+    wait_picture gpu-no-opengl-map "$map_picture" || return 1
+    keys space
+    wait_picture gpu-no-opengl-frame "$first_frame" || return 1
+    keys Escape
+    wait_game_end || return 1
+    local said
+    said=$(cat "$work/gpu-no-opengl.err")
+    say "$current: said: $said"
+    [ "$(wc -l <"$work/gpu-no-opengl.err")" -eq 1 ] && [[ $said == "irrgarten: IRRGARTEN_RENDER=gpu, but "* ]] &&
+        [[ $said == *"/nonexistent/libGL.so.1"*"; "*" draw"*"." ]] ||
+        fails "no single warning that the asked-for OpenGL is not there"
+}
+
 same_picture() {  # same_picture NAME TOLERANCE
     local verdict
     verdict=$("$window_tool" same "$work/cpu-$1.png" "$work/gpu-$1.png" "$2")
@@ -85,6 +104,8 @@ for way in cpu gpu; do
     keyboard_game "$way" || fails "the keyboard game, drawn by $way"
     stick_game "$way" || fails "the stick game, drawn by $way"
 done
+current=no-opengl
+no_opengl_game || fails "the game asked for OpenGL where there is none"
 current=compare
 if [ "$failures" -eq 0 ]; then
     same_picture frame 0

@@ -84,7 +84,12 @@ make_references() {
 
     record walk "$maze_answers" "space $route" || return 1
     # Without Esc among the keys, only the exit ends the walk.
-    check "the recorded walk ($route) reaches the exit" grep -q 'the game ended$' "$work/walk.log"
+    check "the recorded walk ($route) reaches the exit" grep -q 'the game ended$' "$work/walk.log" || return 1
+    congratulation_picture=$(recorded_text_screen walk '^Gratuliere')
+    record break "3,"$'\x03'",.5,t" "" || return 1
+    break_picture=$(recorded_text_screen break '^\*Break\*$')
+    check "the recorder shows the congratulation and the stop screen" \
+        test -n "$congratulation_picture" -a -n "$break_picture"
 }
 
 # --- the cases ---
@@ -111,9 +116,60 @@ whole_game() {
     check_idle "waiting for a key in the walk" || return 1
     # shellcheck disable=SC2046
     keys $(shot_keys_to_x "$route")
-    ends_with_status_0 &&
-        check "the congratulation on standard output" \
-            grep -q 'Gratuliere! :-) Sie haben den Ausgang gefunden' "$work/whole_game.out"
+    stays_on_last_screen congratulation "$congratulation_picture" || return 1
+    check_idle "on the last screen" || return 1
+    local pressed
+    pressed=$(milliseconds)
+    keys space
+    ends_with_status_0 || return 1
+    say "$current: ended $(($(milliseconds) - pressed)) ms after the key that left the last screen"
+    check "the congratulation on standard output" \
+        grep -q 'Gratuliere! :-) Sie haben den Ausgang gefunden' "$work/whole_game.out"
+}
+
+# The screens to read stay until a key, a click or the close button, and
+# the game then ends with its own status; a signal still ends it at once.
+# Each: the end (exit: through the exit; break: Ctrl+C in the dialogue and
+# a key for its "Hit any key"), what ends the wait, the status.
+last_screen_cases="exit click 0
+exit close 0
+break key 1
+break close 1
+break TERM 143"
+
+last_screen() {
+    local end how status
+    while read -r end how status; do
+        one_last_screen "$end" "$how" "$status" || return 1
+    done <<<"$last_screen_cases"
+}
+
+one_last_screen() {  # one_last_screen END HOW STATUS
+    local name="last-$1-$2" picture=$congratulation_picture text='^Gratuliere! :-)'
+    start_game "$name" || return 1
+    if [ "$1" = exit ]; then
+        to_the_walk || return 1
+        # shellcheck disable=SC2046
+        keys $(shot_keys_to_x "$route")
+    else
+        picture=$break_picture text='^\*Break\*$'
+        line 3
+        keys ctrl+c
+        wait_picture "$name-stop" "$break_picture" || return 1
+        keys space
+    fi
+    stays_on_last_screen "$name" "$picture" || return 1
+    check "nothing echoed while the window stays" test ! -s "$work/$name.out" || return 1
+    case $2 in
+        click) click ;;
+        key) keys Return ;;
+        close) close_window ;;
+        *) kill -s "$2" "$game_pid" ;;
+    esac
+    wait_game_end 5 || return 1
+    check "status $3 after the $2 (was $game_status)" test "$game_status" -eq "$3" || return 1
+    check "the last screen echoed" grep -q "$text" "$work/$name.out" || return 1
+    check "nothing on standard error" test ! -s "$work/$name.err"
 }
 
 to_the_walk() {  # quick answers, the map, the first frame
@@ -161,6 +217,21 @@ close_in_the_walk() {
     start_game close_in_the_walk || return 1
     to_the_walk || return 1
     keys Up
+    close_window
+    ends_with_status_0
+}
+
+# The window's icon, the menu icons' picture in each size up to 64, there
+# from the window's first moment on view, with no window manager to ask
+# for it.
+window_icon() {
+    start_game window_icon || return 1
+    check "the icon there when the window was first on view" test "$icon_at_map" = 1 || return 1
+    local verdict status
+    verdict=$("$window_tool" icon "$window" "$build/packaging/icons")
+    status=$?
+    say "$current: _NET_WM_ICON $verdict; xprop shows $(xprop -id "$window" _NET_WM_ICON | grep -c 'Icon (')"
+    check "_NET_WM_ICON holds the menu icons, 32 and 64 among them ($verdict)" test "$status" -eq 0 || return 1
     close_window
     ends_with_status_0
 }
@@ -221,8 +292,8 @@ window_setup "${1:-build}" || exit 1
 say "X server on $DISPLAY, work in $work"
 make_references || { say "cannot make the reference pictures"; exit 1; }
 shift
-cases=${*:-whole_game escape_in_the_maze close_in_the_dialogue close_at_the_map close_in_the_walk
-             no_display joystick signals stuck_display display_gone close_in_the_other_phases
+cases=${*:-whole_game last_screen escape_in_the_maze close_in_the_dialogue close_at_the_map close_in_the_walk window_icon
+             no_display joystick signals stuck_display display_gone display_gone_saves close_in_the_other_phases
              key_burst command_line settings_stick closed_streams broken_pipe full_output}
 for case in $cases; do
     run_case "$case"

@@ -36,8 +36,8 @@ answers() {
 command_line() {
     local version usage_game usage_shot
     version=$(sed -n 's/^project(irrgarten VERSION \([0-9.]*\).*/\1/p' "$window_root/CMakeLists.txt")
-    usage_game="usage: irrgarten [--fullscreen | --window] [--scale N] [--record FILE | --play FILE | --timedemo FILE]"
-    usage_shot="usage: irrgarten-shot --clock SECONDS --answers N,M,P,T [--keys \"space E up*5 ...\"] [--record FILE] --out DIR"
+    usage_game="usage: irrgarten [--fullscreen | --window] [--scale N]"
+    usage_shot="usage: irrgarten-shot --clock SECONDS --answers N,M,P,T"
     answers 0 "$usage_game" irrgarten --help &&
         answers 0 "$usage_game" irrgarten -h &&
         answers 0 "irrgarten $version" irrgarten --version &&
@@ -187,8 +187,9 @@ settings_games() {
     keys F11
     wait_fullscreen yes || return 1
     keys ctrl+c
-    # The break waits for a key before it ends.
+    # The break waits for a key, then its screen stays until one more.
     keys space
+    leave_last_screen || return 1
     wait_game_end || return 1
     check "status 1 after a break (was $game_status)" test "$game_status" -eq 1 || return 1
     check "a clean file (was: $(head -c 200 "$file" | tr '\n\0' ' .'))" \

@@ -28,11 +28,16 @@
 //       grid, so that any key lost or taken wrongly shows at the end.
 //   window_tool close WINDOW
 //       Sends WM_DELETE_WINDOW, as a window manager's close button does.
+//   window_tool icon WINDOW DIR
+//       Prints the sizes of the pictures in the window's _NET_WM_ICON; exit
+//       0 when each of them is DIR/SIZE.png pixel for pixel, opaque, and
+//       32 and 64 are among them.
 //   window_tool launch REPORT -- COMMAND ARGS...
-//       Starts the game, writes "pid mapped_ms lit_ms window" into REPORT
-//       once the first prompt is on view (window: the X id of the game's
-//       window that showed it, in hex), then waits and exits with the game's
-//       status.
+//       Starts the game, writes "pid mapped_ms lit_ms window icon" into
+//       REPORT once the first prompt is on view (window: the X id of the
+//       game's window that showed it, in hex; icon: 1 when the window had
+//       its _NET_WM_ICON when it was first seen on view, else 0), then
+//       waits and exits with the game's status.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -468,6 +473,60 @@ int closeWindow(int argc, char** argv) {
     return 0;
 }
 
+// --- icon ---
+
+// The window's _NET_WM_ICON as Xlib gives a 32-bit property: a long for
+// each value. Empty when it has none.
+std::vector<unsigned long> iconProperty(Display* display, Window window) {
+    Atom type;
+    int format;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20, False, XA_CARDINAL,
+                           &type, &format, &items, &after, &data) == Success &&
+        data && format == 32)
+        values.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + items);
+    if (data) XFree(data);
+    return values;
+}
+
+int icon(int argc, char** argv) {
+    if (argc != 4) fail("icon WINDOW DIR");
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) fail("cannot open the display");
+    std::vector<unsigned long> values = iconProperty(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+    XCloseDisplay(display);
+    bool good = !values.empty(), has32 = false, has64 = false;
+    size_t at = 0;
+    std::string sizes;
+    while (at + 2 <= values.size()) {
+        unsigned long width = values[at], height = values[at + 1];
+        at += 2;
+        if (width == 0 || width != height || at + width * height > values.size()) {
+            std::printf("a damaged picture of %lu x %lu\n", width, height);
+            return 1;
+        }
+        int size = static_cast<int>(width);
+        sizes += (sizes.empty() ? "" : " ") + std::to_string(size);
+        has32 = has32 || size == 32;
+        has64 = has64 || size == 64;
+        std::string path = std::string(argv[3]) + "/" + std::to_string(size) + ".png";
+        Image expected = std::filesystem::exists(path) ? readPng(path.c_str()) : Image{};
+        bool same = expected.width == size && expected.height == size;
+        for (int i = 0; same && i < size * size; ++i) {
+            const uint8_t* rgb = &expected.rgb[static_cast<size_t>(i) * 3];
+            unsigned long want = 0xFF000000ul | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+            same = (values[at + i] & 0xFFFFFFFFul) == want;
+        }
+        if (!same) std::printf("the %d x %d picture is not %s\n", size, size, path.c_str());
+        good = good && same;
+        at += width * height;
+    }
+    std::printf("sizes: %s\n", sizes.empty() ? "none" : sizes.c_str());
+    return good && has32 && has64 && at == values.size() ? 0 : 1;
+}
+
 // --- launch ---
 
 using Clock = std::chrono::steady_clock;
@@ -539,6 +598,7 @@ int launch(int argc, char** argv) {
         _exit(127);
     }
     double mapped = -1, lit = -1;
+    bool iconAtMap = false;
     Window window = 0;
     int status = 0;
     bool ended = false;
@@ -552,7 +612,10 @@ int launch(int argc, char** argv) {
         // Looked up afresh each time: the host may show a window for a
         // moment before the one the game is played in.
         window = windowOf(display, pid);
-        if (window && mapped < 0) mapped = millisecondsSince(start);
+        if (window && mapped < 0) {
+            mapped = millisecondsSince(start);
+            iconAtMap = !iconProperty(display, window).empty();
+        }
         if (window && promptOnView(display, window)) lit = millisecondsSince(start);
         if (lit < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -560,7 +623,7 @@ int launch(int argc, char** argv) {
     {
         std::ofstream report(std::string(argv[2]) + ".part");
         report << pid << ' ' << static_cast<long>(mapped) << ' ' << static_cast<long>(lit) << ' ' << std::hex << "0x"
-               << window << '\n';
+               << window << ' ' << (iconAtMap ? 1 : 0) << '\n';
     }
     std::rename((std::string(argv[2]) + ".part").c_str(), argv[2]);
     if (!ended) waitpid(pid, &status, 0);
@@ -579,6 +642,7 @@ int main(int argc, char** argv) {
     if (job == "route") return route(argc, argv);
     if (job == "keys") return walkKeys(argc, argv);
     if (job == "close") return closeWindow(argc, argv);
+    if (job == "icon") return icon(argc, argv);
     if (job == "launch") return launch(argc, argv);
-    fail("jobs: compare, area, find, differ, same, colour-share, route, keys, close, launch");
+    fail("jobs: compare, area, find, differ, same, colour-share, route, keys, close, icon, launch");
 }

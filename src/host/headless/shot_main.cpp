@@ -2,8 +2,8 @@
 // screen a player would have seen, in order, as DIR/001.png, DIR/002.png ...
 //
 //   irrgarten-shot --clock SECONDS --answers N,M,P,T [--keys "space E up*5"] [--stick "127,0,a*20 +0.5"]
-//                  [--record FILE] --out DIR
-//   irrgarten-shot --demo FILE --out DIR
+//                  [--record FILE] --out DIR [--enlarge N]
+//   irrgarten-shot --demo FILE --out DIR [--enlarge N]
 //   irrgarten-shot --timedemo FILE
 //
 // The clock stands still at SECONDS (so it chooses the maze) unless the
@@ -13,7 +13,8 @@
 // that game's demo. --demo plays a demo instead, and --timedemo plays one
 // as fast as the game draws, without pictures, and says how fast that was.
 // Text screens become 720 x 400 pictures plus NNN.txt with their characters
-// as UTF-8; graphics frames 320 x 200.
+// as UTF-8; graphics frames 320 x 200; --enlarge N writes them N times as
+// wide and high.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "machine/cp437.h"
 #include "demo/demo.h"
 #include "display/picture.h"
+#include "display/picture_enlarge.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/headless_png.h"
 #include "options/shot_options.h"
@@ -53,6 +55,7 @@ bool writeText(const std::string& path, const Snapshot& shot) {
 // memory than one picture.
 struct PictureWriter {
     std::string dir;
+    int enlarge = 1;
     int index = 0;
     bool failed = false;
 };
@@ -64,6 +67,7 @@ void writeScreen(const Snapshot& shot) {
     // Taken as the snapshot is made, so the machine still shows its screen.
     Picture picture;
     renderScreen(picture, false);
+    if (writer.enlarge > 1) picture = enlargedPicture(picture, writer.enlarge);
     if (!writePng(numbered(writer.dir, writer.index, "png"), picture.width, picture.height, picture.pixels.data()) ||
         (shot.kind == ScreenKind::Text && !writeText(numbered(writer.dir, writer.index, "txt"), shot)))
         writer.failed = true;
@@ -97,6 +101,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         writer.dir = options.out;
+        writer.enlarge = options.enlarge;
         headless.record = true;
         headless.onSnapshot = writeScreen;
     }

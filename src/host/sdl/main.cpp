@@ -14,6 +14,8 @@
 #include "host/sdl/sdl_pacing.h"
 #include "host/sdl/sdl_signals.h"
 #include "host/sdl/sdl_streams.h"
+#include "host/sdl/sdl_window.h"
+#include "host/sdl/window_icon.h"
 #include "demo/demo.h"
 #include "machine/host.h"
 
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 1;
     }
+    sdlWindow.icon = &gameWindowIcon;
     sdlHostStart(&line.window);
     hostExit(runGame());
 }

@@ -22,8 +22,9 @@ int sdlSleepOnDisplay(Uint32 milliseconds);
 
 // --- sdl_display_loss.cpp ---
 
-// Called by the host's start on the main thread, once the window is open:
-// a display that goes away ends the game with one line and status 1.
+// Called by the host's start on the main thread, before SDL opens the
+// display: a display that goes away ends the game with one line and status
+// 1, what the player changed saved, on whichever thread Xlib finds it.
 void sdlWatchDisplay();
 // Called by hostExit: whether the display went away, so that nothing more
 // is said to it.

@@ -1,36 +1,56 @@
 // The display server going away under the game (it ended, crashed, or the
 // connection to it broke). Xlib's own report of that is two lines about
 // requests and events, and its exit runs the program's exit handlers while
-// other threads still use SDL; the game says in one line what happened and
-// ends at once.
+// other threads still use SDL; the game says in one line what happened,
+// saves what the player changed, and ends at once.
 #include "host/sdl/sdl_display.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_window.h"
 #include "machine/host.h"
 #include "machine/program_end.h"
 
 namespace {
 
-bool gone = false;
+std::atomic<bool> gone{false};
+// The first thread to find the display gone ends the game; any other
+// one that finds it too (Xlib holds them back meanwhile, or not) waits
+// for that end.
+std::atomic_flag ending = ATOMIC_FLAG_INIT;
+
+[[noreturn]] void waitForTheEnd() {
+    for (;;) pause();
+}
 
 // Xlib calls this from whichever thread found the connection gone; it must
 // not return.
 int displayGone(Display* display) {
-    std::fprintf(stderr, "irrgarten: the display %s has gone away; the game ends.\n",
-                 display ? DisplayString(display) : "");
+    if (ending.test_and_set()) waitForTheEnd();
     gone = true;
+    // Written whole in one call, so that no other output comes between.
+    std::string line = std::string("irrgarten: the display ") + (display ? DisplayString(display) : "") +
+                       " has gone away; the game ends.\n";
+    ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    (void)written;
     // On the main thread the core's screen is whole and can be echoed as at
-    // any end; another thread leaves it alone.
+    // any end.
     if (sdlOnMainThread()) {
         setEndCause(EndCause::Host);
         hostExit(1);
     }
+    // Another thread leaves the screen alone, but what the player changed
+    // is saved all the same: the window's state is SDL's record of it,
+    // which asks nothing of the display.
+    sdlSaveSettings();
     std::fflush(stderr);
     std::_Exit(1);
 }

@@ -78,10 +78,12 @@ void sdlHostStart(const WindowRequest* request) {
     machine.tap = demoTap;
     std::string message;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Before SDL opens the display: a display that goes away at any time
+    // after is the game's one line.
+    sdlWatchDisplay();
     if (!startSdl()) stopWithoutWindow(sdlNoWindowMessage());
     WindowStart start = sdlChooseWindow(request);
     if (!sdlOpenWindow(start, message)) stopWithoutWindow(message);
-    sdlWatchDisplay();
     sdlFindDisplayConnection();
     sdlTakeKeysAsTheyCome();
     sdlSignalsCanWake();
@@ -114,7 +116,16 @@ void hostPresent() {
 }
 
 void hostExit(int status) {
-    status = machineEnd(status);
+    // An end that comes while the last screen stays (a signal, the display
+    // gone) ends with its own status: the demo has had its end already.
+    static bool demoEnded = false;
+    if (!demoEnded) {
+        demoEnded = true;
+        // The demo's end ends the playback too.
+        bool playback = demo.mode == DemoMode::Playing;
+        status = machineEnd(status);
+        if (sdlLastScreenStays(playback)) sdlHoldLastScreen();
+    }
     sdlSaveSettings();
     // The window goes before the echo, which may wait for a reader; a
     // display already gone is told nothing more.

@@ -45,6 +45,19 @@ bool graphicsHardwarePresent() {
 #endif
 }
 
+// Whether the renderer is an OpenGL one (opengl, opengles2, opengles).
+bool isOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0;
+}
+
+// IRRGARTEN_RENDER=gpu asked for OpenGL, and the player is told when there
+// is none: why (SDL's word), and what draws the pictures instead.
+void warnNoOpenGl(const std::string& why, const char* instead) {
+    std::fprintf(stderr, "irrgarten: IRRGARTEN_RENDER=gpu, but no OpenGL renderer starts here (%s); %s.\n",
+                 why.empty() ? SDL_GetError() : why.c_str(), instead);
+}
+
 }  // namespace
 
 bool sdlOpenWindow(const WindowStart& start, std::string& message) {
@@ -64,12 +77,19 @@ bool sdlOpenWindow(const WindowStart& start, std::string& message) {
     if (tryRenderer)
         window = SDL_CreateWindow("Irrgarten", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
                                   start.height, flags | SDL_WINDOW_OPENGL);
+    // Why there is no OpenGL, should it have been asked for.
+    std::string noOpenGl = tryRenderer && !window ? SDL_GetError() : "";
     if (!window)
         window = SDL_CreateWindow("Irrgarten", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
                                   start.height, flags);
     if (window) {
-        if (tryRenderer) sdlStartRenderer(way == DrawingWay::GraphicsProcessor);
+        bool forced = way == DrawingWay::GraphicsProcessor;
+        if (tryRenderer && !sdlStartRenderer(forced) && forced)
+            warnNoOpenGl(noOpenGl, "the game draws the pictures itself");
+        else if (forced && !isOpenGl(sdlDrawing.renderer))
+            warnNoOpenGl(noOpenGl, "SDL's own software renderer draws the pictures");
         sdlKeepCompositor();
+        sdlSetWindowIcon();
         SDL_ShowWindow(window);
     }
     if (!window || (!sdlDrawing.renderer && !SDL_GetWindowSurface(window))) {

@@ -8,10 +8,14 @@
 
 #include <string>
 
+#include "host/sdl/window_icon.h"
 #include "options/window_start.h"
 
 struct SdlWindow {
     SDL_Window* window = nullptr;
+    // Set by the game's main before the host starts; the tests' windows
+    // have none.
+    const WindowIcon* icon = nullptr;
     // The window was uncovered, resized or toggled: the next showing draws
     // all of it, not only what changed.
     bool mustRedraw = true;
@@ -45,6 +49,23 @@ void sdlPrepareCompositing();
 // Called by sdlOpenWindow while the new window is still hidden: on X11 it
 // asks the compositor to go on compositing it, so that no frame tears.
 void sdlKeepCompositor();
+
+// --- sdl_window_icon.cpp ---
+
+// Called by sdlOpenWindow while the new window is still hidden: the icon
+// the game's main gave, if any.
+void sdlSetWindowIcon();
+
+// --- sdl_last_screen.cpp ---
+
+// Called by hostExit once the demo has its end: whether the window is to
+// stay on the last screen (the congratulation, *Break*, an error), not
+// after a playback, not after an end from outside or Esc.
+bool sdlLastScreenStays(bool playback);
+// Called by hostExit when it does: shows the screen, the hint in the
+// window's title, until a key, a click or the window closed; a signal
+// ends the program from inside as at any other time.
+void sdlHoldLastScreen();
 
 // --- sdl_settings.cpp ---
 
