@@ -114,7 +114,9 @@ make_references() {
     check "the recorder shows a map and a first frame" test -n "$map_picture" -a -n "$first_frame" || return 1
     route=$("$window_tool" route "${map_picture%.png}.txt") || return 1
     record walk "$maze_answers" "space $route" || return 1
-    check "the recorded walk ($route) reaches the exit" grep -q 'the game ended$' "$work/walk.log"
+    check "the recorded walk ($route) reaches the exit" grep -q 'the game ended$' "$work/walk.log" || return 1
+    congratulation_picture=$(recorded_text_screen walk '^Gratuliere')
+    check "the recorder shows the congratulation" test -n "$congratulation_picture"
 }
 
 # --- the cases ---
@@ -195,7 +197,8 @@ ends_with_status_0() {
 }
 
 # The whole game: the dialogue with wrong answers, the map, the first
-# frame, the walk to the exit, the congratulation echoed.
+# frame, the walk to the exit, the congratulation staying until a key and
+# echoed.
 whole_game() {
     fresh_game whole_game || return 1
     say "$current: first prompt on view $startup_ms ms after the start"
@@ -207,6 +210,10 @@ whole_game() {
     wait_picture first_frame "$first_frame" || return 1
     # shellcheck disable=SC2046
     keys $(shot_keys_to_x "$route")
+    # The congratulation stays in the window, pixel for pixel the
+    # recorder's, until a key.
+    stays_on_last_screen congratulation "$congratulation_picture" || return 1
+    leave_last_screen || return 1
     ends_with_status_0 &&
         check "the congratulation on standard output" \
             grep -q 'Gratuliere! :-) Sie haben den Ausgang gefunden' "$work/whole_game.out"
