@@ -20,18 +20,6 @@ fails() {  # fails WHAT: says what went wrong in the current case
     return 1
 }
 
-run_case() {  # run_case FUNCTION
-    local started=$SECONDS
-    current=$1
-    if "$1"; then
-        say "$1: passed ($((SECONDS - started)) s)"
-    else
-        failures=$((failures + 1))
-        failed_cases="$failed_cases $1"
-        window_stop_game
-    fi
-}
-
 keep_demo() {  # keep_demo NAME: the recorded demo into IRR_KEEP_DEMOS
     [ -n "${IRR_KEEP_DEMOS:-}" ] && mkdir -p "$IRR_KEEP_DEMOS" && cp "$work/$1.demo" "$IRR_KEEP_DEMOS/"
     return 0

@@ -271,6 +271,22 @@ leave_last_screen() {
 # click: a click of the first mouse button inside the window.
 click() { xdotool mousemove --window "$window" 20 20 click 1; }
 
+# run_case FUNCTION: one case of a suite, counted in failures and named
+# in failed_cases when it fails, or when a check of it failed (case_failed)
+# though it went on; its game is stopped then.
+run_case() {
+    local started=$SECONDS
+    current=$1
+    case_failed=0
+    if "$1" && [ "$case_failed" -eq 0 ]; then
+        say "$1: passed ($((SECONDS - started)) s)"
+    else
+        failures=$((failures + 1))
+        failed_cases="$failed_cases $1"
+        window_stop_game
+    fi
+}
+
 window_stop_game() {
     if [ -n "${launcher_pid:-}" ]; then
         [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null

@@ -43,19 +43,6 @@ ends_with_status_0() {  # waits for the game's end and checks its status
     check "status 0 (was $game_status)" test "$game_status" -eq 0
 }
 
-run_case() {  # run_case FUNCTION
-    local started=$SECONDS
-    current=$1
-    case_failed=0
-    if "$1" && [ "$case_failed" -eq 0 ]; then
-        say "$1: passed ($((SECONDS - started)) s)"
-    else
-        failures=$((failures + 1))
-        failed_cases="$failed_cases $1"
-        window_stop_game
-    fi
-}
-
 # --- the references ---
 
 dialogue_answers="0,abc,3,40000"

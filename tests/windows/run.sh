@@ -27,18 +27,6 @@ check() {  # check CONDITION-TEXT COMMAND...: one assertion of a case
     return 1
 }
 
-run_case() {  # run_case FUNCTION
-    local started=$SECONDS
-    current=$1
-    if "$1"; then
-        say "$1: passed ($((SECONDS - started)) s)"
-    else
-        failures=$((failures + 1))
-        failed_cases="$failed_cases $1"
-        window_stop_game
-    fi
-}
-
 # --- Wine ---
 
 wine_setup() {
