@@ -13,6 +13,10 @@
 #define IRR_PAGE_ROWS_AVX2 1
 #endif
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace {
 
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
@@ -204,6 +208,50 @@ bool hasAvx2() {
 
 #endif
 
+#if defined(__wasm_simd128__)
+
+// --- in the browser ---
+
+// The four bytes of sixteen colours, one vector each, interleaved into the
+// colours themselves, four vectors of four.
+[[gnu::always_inline]] inline void storeColours(v128_t c0, v128_t c1, v128_t c2, v128_t c3, uint32_t* out,
+                                                int vectors) {
+    v128_t low01 = wasm_i8x16_shuffle(c0, c1, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    v128_t low23 = wasm_i8x16_shuffle(c2, c3, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    wasm_v128_store(out, wasm_i16x8_shuffle(low01, low23, 0, 8, 1, 9, 2, 10, 3, 11));
+    wasm_v128_store(out + 4, wasm_i16x8_shuffle(low01, low23, 4, 12, 5, 13, 6, 14, 7, 15));
+    if (vectors == 2) return;
+    v128_t high01 = wasm_i8x16_shuffle(c0, c1, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    v128_t high23 = wasm_i8x16_shuffle(c2, c3, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    wasm_v128_store(out + 8, wasm_i16x8_shuffle(high01, high23, 0, 8, 1, 9, 2, 10, 3, 11));
+    wasm_v128_store(out + 12, wasm_i16x8_shuffle(high01, high23, 4, 12, 5, 13, 6, 14, 7, 15));
+}
+
+// Sixteen numbers at a time, as with AVX2: each byte of a colour looked up
+// in its row of the split palette, the four bytes interleaved into colours.
+// The browser's compiler checks every index of a plain lookup against the
+// table and loads the colours one by one, which costs several times this.
+void lookUpWasm(const uint8_t* numbers, int count, const PaletteBytes& palette, uint32_t* out) {
+    v128_t channel[4];
+    for (int c = 0; c < 4; ++c) channel[c] = wasm_v128_load(palette.channels[c]);
+    const v128_t low4 = wasm_i8x16_splat(15);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        v128_t index = wasm_v128_and(wasm_v128_load(numbers + i), low4);
+        storeColours(wasm_i8x16_swizzle(channel[0], index), wasm_i8x16_swizzle(channel[1], index),
+                     wasm_i8x16_swizzle(channel[2], index), wasm_i8x16_swizzle(channel[3], index), out + i, 4);
+    }
+    // Changed areas are whole tiles wide: the last eight, where they are left.
+    for (; i + 8 <= count; i += 8) {
+        v128_t index = wasm_v128_and(wasm_v128_load64_zero(numbers + i), low4);
+        storeColours(wasm_i8x16_swizzle(channel[0], index), wasm_i8x16_swizzle(channel[1], index),
+                     wasm_i8x16_swizzle(channel[2], index), wasm_i8x16_swizzle(channel[3], index), out + i, 2);
+    }
+    lookUpPlain(numbers + i, count - i, palette, out + i);
+}
+
+#endif
+
 // --- the choice ---
 
 using TurnBand = void (*)(const uint8_t*, int, uint8_t*);
@@ -225,6 +273,10 @@ PageRowsWays waysFor(bool fastest) {
         ways.copy = copyAvx2;
     }
 #endif
+#if defined(__wasm_simd128__)
+    // Every browser that runs the page has the vector instructions.
+    if (fastest) ways.lookUp = lookUpWasm;
+#endif
     (void)fastest;
     return ways;
 }
@@ -235,7 +287,7 @@ PageRowsWays pageRowsWays = waysFor(true);
 
 bool usePageRowsWay(bool fastest) {
     pageRowsWays = waysFor(fastest);
-    return pageRowsWays.turn != turnBandPlain;
+    return pageRowsWays.turn != turnBandPlain || pageRowsWays.lookUp != lookUpPlain;
 }
 
 void turnBand(const uint8_t* page, int band, uint8_t* rows) { pageRowsWays.turn(page, band, rows); }
