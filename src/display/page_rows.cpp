@@ -67,9 +67,9 @@ void turnBlock16(const uint8_t* column, uint8_t* row) {
     for (int k = 0; k < 8; ++k) std::memcpy(row + k * screenWidth, &v[k], 16);
 }
 
-void turnBandPlain(const uint8_t* page, int band, uint8_t* rows) {
-    for (int left = 0; left < screenWidth; left += 16)
-        turnBlock16(page + pixelIndex(left, band * bandRows), rows + left);
+void turnBandPlain(const uint8_t* page, int band, int first, int end, uint8_t* rows) {
+    static_assert(turnBlockColumns % 16 == 0);
+    for (int left = first; left < end; left += 16) turnBlock16(page + pixelIndex(left, band * bandRows), rows + left);
 }
 
 // --- looking up, anywhere ---
@@ -154,10 +154,9 @@ __attribute__((target("avx2"))) void turnBlock32(const uint8_t* column, uint8_t*
     for (int k = 0; k < 8; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k * screenWidth), v[k]);
 }
 
-__attribute__((target("avx2"))) void turnBandAvx2(const uint8_t* page, int band, uint8_t* rows) {
-    static_assert(screenWidth % 32 == 0);
-    for (int left = 0; left < screenWidth; left += 32)
-        turnBlock32(page + pixelIndex(left, band * bandRows), rows + left);
+__attribute__((target("avx2"))) void turnBandAvx2(const uint8_t* page, int band, int first, int end, uint8_t* rows) {
+    static_assert(turnBlockColumns % 32 == 0);
+    for (int left = first; left < end; left += 32) turnBlock32(page + pixelIndex(left, band * bandRows), rows + left);
 }
 
 // Thirty-two numbers at a time: each byte of a colour is looked up in its
@@ -254,7 +253,7 @@ void lookUpWasm(const uint8_t* numbers, int count, const PaletteBytes& palette, 
 
 // --- the choice ---
 
-using TurnBand = void (*)(const uint8_t*, int, uint8_t*);
+using TurnBand = void (*)(const uint8_t*, int, int, int, uint8_t*);
 using LookUp = void (*)(const uint8_t*, int, const PaletteBytes&, uint32_t*);
 using Copy = void (*)(uint32_t*, const uint32_t*, int);
 
@@ -290,7 +289,9 @@ bool usePageRowsWay(bool fastest) {
     return pageRowsWays.turn != turnBandPlain || pageRowsWays.lookUp != lookUpPlain;
 }
 
-void turnBand(const uint8_t* page, int band, uint8_t* rows) { pageRowsWays.turn(page, band, rows); }
+void turnBandColumns(const uint8_t* page, int band, int first, int end, uint8_t* rows) {
+    pageRowsWays.turn(page, band, first, end, rows);
+}
 
 void splitPalette(const uint32_t palette[16], PaletteBytes& bytes) {
     for (int i = 0; i < 16; ++i) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -38,12 +39,36 @@ TEST_F(PageRows, EveryBandIsThePageReadRowByRow) {
         usePageRowsWay(way.fastest);
         for (int band = 0; band < screenHeight / 8; ++band) {
             uint8_t rows[8 * screenWidth];
-            turnBand(page.data(), band, rows);
+            turnBandColumns(page.data(), band, 0, screenWidth, rows);
             for (int r = 0; r < 8; ++r)
                 for (int x = 0; x < screenWidth; ++x)
                     ASSERT_EQ(rows[r * screenWidth + x], page[pixelIndex(x, band * 8 + r)])
                         << way.name << " way, band " << band << ", row " << r << ", column " << x;
         }
+    }
+}
+
+// A part of a band: its columns as the whole band has them, and the rest
+// of the rows as they were.
+TEST_F(PageRows, APartOfABandTurnsItsColumnsAndNoOthers) {
+    std::vector<uint8_t> page = noisyPage();
+    const int blocks = screenWidth / turnBlockColumns;
+    for (const Way& way : ways) {
+        usePageRowsWay(way.fastest);
+        for (int first : {0, 1, blocks / 2, blocks - 1})
+            for (int end : {first + 1, blocks}) {
+                int band = (first + end) % (screenHeight / 8);
+                uint8_t rows[8 * screenWidth];
+                std::memset(rows, 0xEE, sizeof rows);
+                turnBandColumns(page.data(), band, first * turnBlockColumns, end * turnBlockColumns, rows);
+                for (int r = 0; r < 8; ++r)
+                    for (int x = 0; x < screenWidth; ++x) {
+                        bool inside = x >= first * turnBlockColumns && x < end * turnBlockColumns;
+                        ASSERT_EQ(rows[r * screenWidth + x], inside ? page[pixelIndex(x, band * 8 + r)] : 0xEE)
+                            << way.name << " way, blocks " << first << " .. " << end - 1 << ", row " << r << ", column "
+                            << x;
+                    }
+            }
     }
 }
 
