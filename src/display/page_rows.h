@@ -21,6 +21,12 @@ void turnBandColumns(const uint8_t* page, int band, int first, int end, uint8_t*
 // bits count) to the colours of palette.
 void lookUpColours(const uint8_t* numbers, int count, const PaletteBytes& palette, uint32_t* out);
 
+// Called by the picture code for the rows of an area within one band: the
+// same for rowCount rows, the numbers numbersPitch bytes apart, the
+// colours outPitch bytes apart from out.
+void lookUpColourRows(const uint8_t* numbers, int numbersPitch, int count, int rowCount, const PaletteBytes& palette,
+                      uint8_t* out, int outPitch);
+
 // Called by the picture code for each finished row of window pixels:
 // count pixels from from to the window's own pixels at to; and once
 // after the last row of a drawing, before the window is told of it.

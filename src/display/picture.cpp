@@ -220,11 +220,10 @@ void graphicsArea(PictureRows& rows, const DotRect& area, const uint32_t palette
     splitOnce(rows, palette);
     for (int y = area.y, end = area.y + area.height; y < end;) {
         int band = y / 8, bandEnd = std::min(end, 8 * band + 8);
-        const uint8_t* numbers = turnedPage[band] + area.x;
         turnBlocksOf(rows, band, area.x, area.width, turnedPage[band]);
-        for (; y < bandEnd; ++y)
-            lookUpColours(numbers + (y % 8) * screenWidth, area.width, rows.split,
-                          reinterpret_cast<uint32_t*>(pixels + (y - area.y) * pitch));
+        lookUpColourRows(turnedPage[band] + (y % 8) * screenWidth + area.x, screenWidth, area.width, bandEnd - y,
+                         rows.split, pixels + (y - area.y) * pitch, pitch);
+        y = bandEnd;
     }
 }
 

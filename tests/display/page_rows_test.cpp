@@ -94,6 +94,33 @@ TEST_F(PageRows, LookupTakesTheLowFourBitsForAnyCount) {
     }
 }
 
+// The rows of an area at once: each row as the lookup of its own numbers,
+// whatever their count and however many rows, and nothing between the
+// rows or after them written.
+TEST_F(PageRows, LookingUpRowsIsEachRowLookedUpAndNothingBeside) {
+    std::vector<uint8_t> page = noisyPage();
+    uint32_t palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = 0x01020304u * static_cast<uint32_t>(i + 1) ^ 0xA5000000u;
+    PaletteBytes split;
+    splitPalette(palette, split);
+    const int numbersPitch = screenWidth, outPitch = 4 * 80 + 12;
+    for (const Way& way : ways) {
+        usePageRowsWay(way.fastest);
+        for (int count : {0, 1, 7, 8, 9, 15, 16, 24, 31, 40, 72})
+            for (int rowCount : {0, 1, 2, 3, 7, 8}) {
+                std::vector<uint8_t> out(outPitch * 9, 0xAB);
+                lookUpColourRows(page.data() + 5, numbersPitch, count, rowCount, split, out.data(), outPitch);
+                for (int i = 0; i < static_cast<int>(out.size()); ++i) {
+                    int row = i / outPitch, column = i % outPitch / 4;
+                    uint32_t colour = palette[page[5 + row * numbersPitch + column] & 15];
+                    bool inside = row < rowCount && column < count;
+                    ASSERT_EQ(out[i], inside ? static_cast<uint8_t>(colour >> (8 * (i % 4))) : 0xAB)
+                        << way.name << " way, count " << count << ", rows " << rowCount << ", byte " << i;
+                }
+            }
+    }
+}
+
 // Rows into the window: every pixel asked for, from any start, at any
 // length, and none beside them.
 TEST_F(PageRows, ACopyIntoTheWindowIsExactAndKeepsToItsPixels) {
