@@ -13,6 +13,10 @@
 #define IRR_PAGE_ROWS_AVX2 1
 #endif
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace {
 
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
@@ -63,9 +67,9 @@ void turnBlock16(const uint8_t* column, uint8_t* row) {
     for (int k = 0; k < 8; ++k) std::memcpy(row + k * screenWidth, &v[k], 16);
 }
 
-void turnBandPlain(const uint8_t* page, int band, uint8_t* rows) {
-    for (int left = 0; left < screenWidth; left += 16)
-        turnBlock16(page + pixelIndex(left, band * bandRows), rows + left);
+void turnBandPlain(const uint8_t* page, int band, int first, int end, uint8_t* rows) {
+    static_assert(turnBlockColumns % 16 == 0);
+    for (int left = first; left < end; left += 16) turnBlock16(page + pixelIndex(left, band * bandRows), rows + left);
 }
 
 // --- looking up, anywhere ---
@@ -150,10 +154,9 @@ __attribute__((target("avx2"))) void turnBlock32(const uint8_t* column, uint8_t*
     for (int k = 0; k < 8; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k * screenWidth), v[k]);
 }
 
-__attribute__((target("avx2"))) void turnBandAvx2(const uint8_t* page, int band, uint8_t* rows) {
-    static_assert(screenWidth % 32 == 0);
-    for (int left = 0; left < screenWidth; left += 32)
-        turnBlock32(page + pixelIndex(left, band * bandRows), rows + left);
+__attribute__((target("avx2"))) void turnBandAvx2(const uint8_t* page, int band, int first, int end, uint8_t* rows) {
+    static_assert(turnBlockColumns % 32 == 0);
+    for (int left = first; left < end; left += 32) turnBlock32(page + pixelIndex(left, band * bandRows), rows + left);
 }
 
 // Thirty-two numbers at a time: each byte of a colour is looked up in its
@@ -204,15 +207,92 @@ bool hasAvx2() {
 
 #endif
 
+#if defined(__wasm_simd128__)
+
+// --- in the browser ---
+
+// Sixteen numbers' colours, four to a vector, as with AVX2: each byte of a
+// colour looked up in its row of the split palette, the four bytes
+// interleaved into colours. The browser's compiler checks every index of a
+// plain lookup against the table and loads the colours one by one, which
+// costs several times this.
+[[gnu::always_inline]] inline void coloursOf(const v128_t channel[4], v128_t numbers, v128_t colours[4]) {
+    v128_t index = wasm_v128_and(numbers, wasm_i8x16_splat(15));
+    v128_t c0 = wasm_i8x16_swizzle(channel[0], index), c1 = wasm_i8x16_swizzle(channel[1], index);
+    v128_t c2 = wasm_i8x16_swizzle(channel[2], index), c3 = wasm_i8x16_swizzle(channel[3], index);
+    v128_t low01 = wasm_i8x16_shuffle(c0, c1, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    v128_t low23 = wasm_i8x16_shuffle(c2, c3, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    v128_t high01 = wasm_i8x16_shuffle(c0, c1, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    v128_t high23 = wasm_i8x16_shuffle(c2, c3, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    colours[0] = wasm_i16x8_shuffle(low01, low23, 0, 8, 1, 9, 2, 10, 3, 11);
+    colours[1] = wasm_i16x8_shuffle(low01, low23, 4, 12, 5, 13, 6, 14, 7, 15);
+    colours[2] = wasm_i16x8_shuffle(high01, high23, 0, 8, 1, 9, 2, 10, 3, 11);
+    colours[3] = wasm_i16x8_shuffle(high01, high23, 4, 12, 5, 13, 6, 14, 7, 15);
+}
+
+void storeColours(const v128_t* colours, int vectors, uint32_t* out) {
+    for (int k = 0; k < vectors; ++k) wasm_v128_store(out + 4 * k, colours[k]);
+}
+
+uint32_t* rowOf(uint8_t* out, int pitch, int row) { return reinterpret_cast<uint32_t*>(out + row * pitch); }
+
+// Sixteen numbers at a time along each row. Changed areas are whole tiles
+// wide, so eight numbers are often left at the end of a row, or make all
+// of it: those of two rows go into one vector.
+void lookUpRowsWasm(const uint8_t* numbers, int numbersPitch, int count, int rowCount, const PaletteBytes& palette,
+                    uint8_t* out, int outPitch) {
+    v128_t channel[4], colours[4];
+    for (int c = 0; c < 4; ++c) channel[c] = wasm_v128_load(palette.channels[c]);
+    int sixteens = count / 16 * 16, eights = count / 8 * 8;
+    for (int row = 0; row < rowCount; ++row) {
+        const uint8_t* from = numbers + row * numbersPitch;
+        uint32_t* to = rowOf(out, outPitch, row);
+        for (int i = 0; i < sixteens; i += 16) {
+            coloursOf(channel, wasm_v128_load(from + i), colours);
+            storeColours(colours, 4, to + i);
+        }
+        lookUpPlain(from + eights, count - eights, palette, to + eights);
+    }
+    if (eights == sixteens) return;
+    const uint8_t* from = numbers + sixteens;
+    int row = 0;
+    for (; row + 2 <= rowCount; row += 2) {
+        v128_t first = wasm_v128_load64_zero(from + row * numbersPitch);
+        coloursOf(channel, wasm_v128_load64_lane(from + (row + 1) * numbersPitch, first, 1), colours);
+        storeColours(colours, 2, rowOf(out, outPitch, row) + sixteens);
+        storeColours(colours + 2, 2, rowOf(out, outPitch, row + 1) + sixteens);
+    }
+    if (row < rowCount) {
+        coloursOf(channel, wasm_v128_load64_zero(from + row * numbersPitch), colours);
+        storeColours(colours, 2, rowOf(out, outPitch, row) + sixteens);
+    }
+}
+
+void lookUpWasm(const uint8_t* numbers, int count, const PaletteBytes& palette, uint32_t* out) {
+    lookUpRowsWasm(numbers, 0, count, 1, palette, reinterpret_cast<uint8_t*>(out), 0);
+}
+
+#endif
+
 // --- the choice ---
 
-using TurnBand = void (*)(const uint8_t*, int, uint8_t*);
+// Rows looked up one by one.
+template <void (*lookUp)(const uint8_t*, int, const PaletteBytes&, uint32_t*)>
+void lookUpRowsBy(const uint8_t* numbers, int numbersPitch, int count, int rowCount, const PaletteBytes& palette,
+                  uint8_t* out, int outPitch) {
+    for (int row = 0; row < rowCount; ++row)
+        lookUp(numbers + row * numbersPitch, count, palette, reinterpret_cast<uint32_t*>(out + row * outPitch));
+}
+
+using TurnBand = void (*)(const uint8_t*, int, int, int, uint8_t*);
 using LookUp = void (*)(const uint8_t*, int, const PaletteBytes&, uint32_t*);
+using LookUpRows = void (*)(const uint8_t*, int, int, int, const PaletteBytes&, uint8_t*, int);
 using Copy = void (*)(uint32_t*, const uint32_t*, int);
 
 struct PageRowsWays {
     TurnBand turn = turnBandPlain;
     LookUp lookUp = lookUpPlain;
+    LookUpRows lookUpRows = lookUpRowsBy<lookUpPlain>;
     Copy copy = copyPlain;
 };
 
@@ -222,7 +302,15 @@ PageRowsWays waysFor(bool fastest) {
     if (fastest && hasAvx2()) {
         ways.turn = turnBandAvx2;
         ways.lookUp = lookUpAvx2;
+        ways.lookUpRows = lookUpRowsBy<lookUpAvx2>;
         ways.copy = copyAvx2;
+    }
+#endif
+#if defined(__wasm_simd128__)
+    // Every browser that runs the page has the vector instructions.
+    if (fastest) {
+        ways.lookUp = lookUpWasm;
+        ways.lookUpRows = lookUpRowsWasm;
     }
 #endif
     (void)fastest;
@@ -235,10 +323,12 @@ PageRowsWays pageRowsWays = waysFor(true);
 
 bool usePageRowsWay(bool fastest) {
     pageRowsWays = waysFor(fastest);
-    return pageRowsWays.turn != turnBandPlain;
+    return pageRowsWays.turn != turnBandPlain || pageRowsWays.lookUp != lookUpPlain;
 }
 
-void turnBand(const uint8_t* page, int band, uint8_t* rows) { pageRowsWays.turn(page, band, rows); }
+void turnBandColumns(const uint8_t* page, int band, int first, int end, uint8_t* rows) {
+    pageRowsWays.turn(page, band, first, end, rows);
+}
 
 void splitPalette(const uint32_t palette[16], PaletteBytes& bytes) {
     for (int i = 0; i < 16; ++i) {
@@ -249,6 +339,11 @@ void splitPalette(const uint32_t palette[16], PaletteBytes& bytes) {
 
 void lookUpColours(const uint8_t* numbers, int count, const PaletteBytes& palette, uint32_t* out) {
     pageRowsWays.lookUp(numbers, count, palette, out);
+}
+
+void lookUpColourRows(const uint8_t* numbers, int numbersPitch, int count, int rowCount, const PaletteBytes& palette,
+                      uint8_t* out, int outPitch) {
+    pageRowsWays.lookUpRows(numbers, numbersPitch, count, rowCount, palette, out, outPitch);
 }
 
 void copyIntoWindow(uint32_t* to, const uint32_t* from, int count) { pageRowsWays.copy(to, from, count); }

@@ -9,14 +9,23 @@
 
 #include "display/palette_bytes.h"
 
-// Called by the picture code for each band it draws: the rows band * 8 ..
-// band * 8 + 7 of page (screenWidth columns of screenHeight bytes) into
-// rows, 8 rows of screenWidth colour numbers.
-void turnBand(const uint8_t* page, int band, uint8_t* rows);
+// Called by the picture code for each part of a band it draws: the rows
+// band * 8 .. band * 8 + 7 of page (screenWidth columns of screenHeight
+// bytes) into rows, 8 rows of screenWidth colour numbers, for the columns
+// first .. end - 1 only (both multiples of turnBlockColumns); the rest of
+// rows stays as it is.
+constexpr int turnBlockColumns = 32;
+void turnBandColumns(const uint8_t* page, int band, int first, int end, uint8_t* rows);
 
 // Called by the picture code: count colour numbers (only their low four
 // bits count) to the colours of palette.
 void lookUpColours(const uint8_t* numbers, int count, const PaletteBytes& palette, uint32_t* out);
+
+// Called by the picture code for the rows of an area within one band: the
+// same for rowCount rows, the numbers numbersPitch bytes apart, the
+// colours outPitch bytes apart from out.
+void lookUpColourRows(const uint8_t* numbers, int numbersPitch, int count, int rowCount, const PaletteBytes& palette,
+                      uint8_t* out, int outPitch);
 
 // Called by the picture code for each finished row of window pixels:
 // count pixels from from to the window's own pixels at to; and once

@@ -1,7 +1,9 @@
 #include "display/picture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 #include "machine/console.h"
@@ -178,21 +180,51 @@ void textRow(int y, int x, int count, bool showCursor, const uint32_t palette[16
 
 // Rows are read 8 at a time, turned from the columns they are held in.
 constexpr int bands = screenHeight / 8;
-static_assert(bands <= 32, "a drawing's turned bands are bits of one word");
+static_assert(std::size(PictureRows{}.turnedBlocks) == bands);
+static_assert(screenWidth % turnBlockColumns == 0 && screenWidth / turnBlockColumns <= 16,
+              "a band's turned blocks are bits of one word");
 alignas(32) uint8_t turnedPage[bands][8 * screenWidth];
 
+// The blocks of the row's dots turned where they are not yet: those
+// between the first and the last missing one at once, as the areas of one
+// band seldom leave a block out between them.
+void turnBlocksOf(PictureRows& rows, int band, int x, int count, uint8_t* numbers) {
+    int first = x / turnBlockColumns, last = (x + count - 1) / turnBlockColumns;
+    unsigned wanted = (2u << last) - (1u << first);
+    unsigned missing = wanted & ~static_cast<unsigned>(rows.turnedBlocks[band]);
+    if (missing == 0) return;
+    turnBandColumns(visiblePixels(), band, std::countr_zero(missing) * turnBlockColumns,
+                    std::bit_width(missing) * turnBlockColumns, numbers);
+    rows.turnedBlocks[band] = static_cast<uint16_t>(rows.turnedBlocks[band] | wanted);
+}
+
+void splitOnce(PictureRows& rows, const uint32_t palette[16]) {
+    if (rows.palette == palette) return;
+    splitPalette(palette, rows.split);
+    rows.palette = palette;
+}
+
 void graphicsRow(PictureRows& rows, int y, int x, int count, const uint32_t palette[16], uint32_t* out) {
+    if (count <= 0) return;
     int band = y / 8;
     uint8_t* numbers = turnedPage[band];
-    if ((rows.turnedBands >> band & 1) == 0) {
-        turnBand(visiblePixels(), band, numbers);
-        rows.turnedBands |= 1u << band;
-    }
-    if (rows.palette != palette) {
-        splitPalette(palette, rows.split);
-        rows.palette = palette;
-    }
+    turnBlocksOf(rows, band, x, count, numbers);
+    splitOnce(rows, palette);
     lookUpColours(numbers + (y % 8) * screenWidth + x, count, rows.split, out);
+}
+
+// An area band by band: changed areas are often a tile or two wide, where
+// what is asked of each row costs as much as its few dots.
+void graphicsArea(PictureRows& rows, const DotRect& area, const uint32_t palette[16], uint8_t* pixels, int pitch) {
+    if (area.width <= 0) return;
+    splitOnce(rows, palette);
+    for (int y = area.y, end = area.y + area.height; y < end;) {
+        int band = y / 8, bandEnd = std::min(end, 8 * band + 8);
+        turnBlocksOf(rows, band, area.x, area.width, turnedPage[band]);
+        lookUpColourRows(turnedPage[band] + (y % 8) * screenWidth + area.x, screenWidth, area.width, bandEnd - y,
+                         rows.split, pixels + (y - area.y) * pitch, pitch);
+        y = bandEnd;
+    }
 }
 
 }  // namespace
@@ -243,6 +275,10 @@ void pictureRow(PictureRows& rows, int y, int x, int count, bool showCursor, con
 
 void renderPictureArea(PictureRows& rows, const DotRect& area, bool showCursor, const uint32_t palette[16],
                        uint8_t* pixels, int pitch) {
+    if (!isText()) {
+        graphicsArea(rows, area, palette, pixels, pitch);
+        return;
+    }
     for (int y = 0; y < area.height; ++y)
         pictureRow(rows, area.y + y, area.x, area.width, showCursor, palette,
                    reinterpret_cast<uint32_t*>(pixels + y * pitch));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/palette_bytes.h"
+#include "machine/machine_state.h"
 #include "machine/palette.h"
 
 struct Picture {
@@ -33,11 +34,14 @@ int pictureHeight();
 
 // The rows of one drawing, which may be made of many areas of the screen:
 // the graphics page is turned 8 rows at a time, which its columns hold
-// together, each band once a drawing however many areas cross it. The
-// turned bands are kept in the picture code's one buffer, so there is one
-// drawing at a time.
+// together, each part of a band once a drawing however many areas cross
+// it, and only the parts the areas cover: a frame of the walk changes a
+// tenth or so of the picture, in every band. The turned parts are kept in
+// the picture code's one buffer, so there is one drawing at a time.
 struct PictureRows {
-    uint32_t turnedBands = 0;  // bit b: band b is turned for this drawing
+    // Bit b of band n: the band's block b of columns (page_rows.h) is
+    // turned for this drawing.
+    uint16_t turnedBlocks[screenHeight / 8] = {};
     const uint32_t* palette = nullptr;
     PaletteBytes split;  // palette, made ready for the lookup
 };

@@ -1,6 +1,7 @@
 #include "display/picture_changes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -144,13 +145,44 @@ uint64_t tileWord(const uint8_t* column, int tile) {
     return word;
 }
 
-// Whether a page column differs from the shown one, word by word: the
-// browser's memcmp goes byte by byte, and a whole page of it costs more
-// than the frame's own drawing.
-bool columnDiffers(const uint8_t* now, const uint8_t* before) {
-    uint64_t differing = 0;
-    for (int tile = 0; tile < tilesDown; ++tile) differing |= tileWord(now, tile) ^ tileWord(before, tile);
-    return differing != 0;
+// Two tiles' columns, one above the other, as one vector.
+typedef uint64_t TilePair __attribute__((vector_size(2 * tileSize)));
+constexpr int pairsDown = tilesDown / 2;
+static_assert(tilesDown == 2 * pairsDown + 1, "one tile below the pairs");
+
+TilePair tilePair(const uint8_t* column, int pair) {
+    TilePair words;
+    std::memcpy(&words, column + pair * sizeof words, sizeof words);
+    return words;
+}
+
+// The tiles of one column of tiles that differ from the shown ones, as
+// bits (bit t: tile t from the top), and shown brought up to date. Two
+// tiles, one above the other, are compared at once across all the tile
+// column's page columns before the next two: the browser runs that well
+// faster than a whole page column at a time, which keeps a dozen vectors
+// of differences. Never byte by byte, as the browser's memcmp goes: a
+// whole page of that costs more than the frame's own drawing. Only the
+// tiles that differ are copied, a tenth or so of them in a frame of the
+// walk.
+uint32_t changedTiles(const uint8_t* now, uint8_t* before) {
+    uint32_t tiles = 0;
+    for (int pair = 0; pair < pairsDown; ++pair) {
+        TilePair differing = {};
+        for (int x = 0; x < tileSize; ++x)
+            differing |= tilePair(now + x * screenHeight, pair) ^ tilePair(before + x * screenHeight, pair);
+        tiles |= (differing[0] != 0 ? 1u : 0u) << 2 * pair | (differing[1] != 0 ? 2u : 0u) << 2 * pair;
+    }
+    uint64_t lowest = 0;
+    for (int x = 0; x < tileSize; ++x)
+        lowest |= tileWord(now + x * screenHeight, tilesDown - 1) ^ tileWord(before + x * screenHeight, tilesDown - 1);
+    if (lowest != 0) tiles |= 1u << (tilesDown - 1);
+    for (uint32_t left = tiles; left != 0; left &= left - 1) {
+        int offset = std::countr_zero(left) * tileSize;
+        for (int x = 0; x < tileSize; ++x)
+            std::memcpy(before + x * screenHeight + offset, now + x * screenHeight + offset, tileSize);
+    }
+    return tiles;
 }
 
 int pageChanges(ShownScreen& shown, DotRect areas[maxChangedAreas]) {
@@ -160,17 +192,14 @@ int pageChanges(ShownScreen& shown, DotRect areas[maxChangedAreas]) {
     grid.cellWidth = grid.cellHeight = tileSize;
     std::memset(grid.changed, 0, sizeof grid.changed);
     const uint8_t* page = visiblePixels();
-    bool any = false;
-    for (int x = 0; x < screenWidth; ++x) {
-        const uint8_t* now = page + pixelIndex(x, 0);
-        const uint8_t* before = shown.page + pixelIndex(x, 0);
-        if (!columnDiffers(now, before)) continue;
-        any = true;
-        for (int tile = 0; tile < grid.rows; ++tile)
-            if (tileWord(now, tile) != tileWord(before, tile)) grid.changed[tile * grid.columns + x / tileSize] = true;
+    uint32_t any = 0;
+    for (int column = 0; column < grid.columns; ++column) {
+        uint32_t tiles =
+            changedTiles(page + pixelIndex(column * tileSize, 0), shown.page + pixelIndex(column * tileSize, 0));
+        any |= tiles;
+        for (; tiles != 0; tiles &= tiles - 1) grid.changed[std::countr_zero(tiles) * grid.columns + column] = true;
     }
-    if (!any) return 0;
-    std::memcpy(shown.page, page, pageSize);
+    if (any == 0) return 0;
     return fewAreas(grid, areas);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -38,12 +39,36 @@ TEST_F(PageRows, EveryBandIsThePageReadRowByRow) {
         usePageRowsWay(way.fastest);
         for (int band = 0; band < screenHeight / 8; ++band) {
             uint8_t rows[8 * screenWidth];
-            turnBand(page.data(), band, rows);
+            turnBandColumns(page.data(), band, 0, screenWidth, rows);
             for (int r = 0; r < 8; ++r)
                 for (int x = 0; x < screenWidth; ++x)
                     ASSERT_EQ(rows[r * screenWidth + x], page[pixelIndex(x, band * 8 + r)])
                         << way.name << " way, band " << band << ", row " << r << ", column " << x;
         }
+    }
+}
+
+// A part of a band: its columns as the whole band has them, and the rest
+// of the rows as they were.
+TEST_F(PageRows, APartOfABandTurnsItsColumnsAndNoOthers) {
+    std::vector<uint8_t> page = noisyPage();
+    const int blocks = screenWidth / turnBlockColumns;
+    for (const Way& way : ways) {
+        usePageRowsWay(way.fastest);
+        for (int first : {0, 1, blocks / 2, blocks - 1})
+            for (int end : {first + 1, blocks}) {
+                int band = (first + end) % (screenHeight / 8);
+                uint8_t rows[8 * screenWidth];
+                std::memset(rows, 0xEE, sizeof rows);
+                turnBandColumns(page.data(), band, first * turnBlockColumns, end * turnBlockColumns, rows);
+                for (int r = 0; r < 8; ++r)
+                    for (int x = 0; x < screenWidth; ++x) {
+                        bool inside = x >= first * turnBlockColumns && x < end * turnBlockColumns;
+                        ASSERT_EQ(rows[r * screenWidth + x], inside ? page[pixelIndex(x, band * 8 + r)] : 0xEE)
+                            << way.name << " way, blocks " << first << " .. " << end - 1 << ", row " << r << ", column "
+                            << x;
+                    }
+            }
     }
 }
 
@@ -66,6 +91,33 @@ TEST_F(PageRows, LookupTakesTheLowFourBitsForAnyCount) {
                 EXPECT_EQ(out[count], 0xDEADBEEF) << way.name << " way wrote past count " << count;
             }
         }
+    }
+}
+
+// The rows of an area at once: each row as the lookup of its own numbers,
+// whatever their count and however many rows, and nothing between the
+// rows or after them written.
+TEST_F(PageRows, LookingUpRowsIsEachRowLookedUpAndNothingBeside) {
+    std::vector<uint8_t> page = noisyPage();
+    uint32_t palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = 0x01020304u * static_cast<uint32_t>(i + 1) ^ 0xA5000000u;
+    PaletteBytes split;
+    splitPalette(palette, split);
+    const int numbersPitch = screenWidth, outPitch = 4 * 80 + 12;
+    for (const Way& way : ways) {
+        usePageRowsWay(way.fastest);
+        for (int count : {0, 1, 7, 8, 9, 15, 16, 24, 31, 40, 72})
+            for (int rowCount : {0, 1, 2, 3, 7, 8}) {
+                std::vector<uint8_t> out(outPitch * 9, 0xAB);
+                lookUpColourRows(page.data() + 5, numbersPitch, count, rowCount, split, out.data(), outPitch);
+                for (int i = 0; i < static_cast<int>(out.size()); ++i) {
+                    int row = i / outPitch, column = i % outPitch / 4;
+                    uint32_t colour = palette[page[5 + row * numbersPitch + column] & 15];
+                    bool inside = row < rowCount && column < count;
+                    ASSERT_EQ(out[i], inside ? static_cast<uint8_t>(colour >> (8 * (i % 4))) : 0xAB)
+                        << way.name << " way, count " << count << ", rows " << rowCount << ", byte " << i;
+                }
+            }
     }
 }
 

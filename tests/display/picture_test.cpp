@@ -196,4 +196,42 @@ TEST_F(PictureTest, GraphicsShowsTheVisiblePageInPaletteColours) {
     EXPECT_EQ(render().pixels, std::vector<uint32_t>(pageSize, white));
 }
 
+// Areas of one drawing, as the change search gives them: each shows the
+// page's colours of its dots, whatever other areas of the drawing crossed
+// its rows before, and nothing beside the areas is drawn. The drawing
+// before showed another page, so a part of it not made again for this one
+// shows.
+TEST_F(PictureTest, TheAreasOfADrawingShowTheirDotsAndNoOthers) {
+    struct Case {
+        const char* what;
+        std::vector<DotRect> areas;
+    } cases[] = {
+        {"one tile", {{8, 8, 8, 8}}},
+        {"narrow columns the whole height", {{0, 0, 8, 200}, {24, 3, 8, 50}, {40, 0, 16, 200}, {312, 0, 8, 200}}},
+        {"a narrow area, then a wide one across its rows",
+         {{96, 8, 8, 8}, {24, 8, 200, 16}, {232, 12, 8, 4}, {0, 0, 320, 8}}},
+        {"areas cut anywhere", {{5, 13, 27, 40}, {60, 1, 201, 7}, {33, 50, 1, 1}, {319, 199, 1, 1}}},
+        {"a tile, then the whole picture", {{100, 100, 8, 8}, {0, 0, 320, 200}}},
+    };
+    setGraphicsMode(0, 0);
+    for (const Case& c : cases) {
+        for (int i = 0; i < pageSize; ++i) machine.graphics.pages[0][i] = 9;
+        render();
+        for (int i = 0; i < pageSize; ++i) machine.graphics.pages[0][i] = static_cast<uint8_t>((i * 7 + i / 13) % 16);
+        std::vector<uint32_t> canvas(pageSize, 0xDEADBEEF);
+        PictureRows rows;
+        for (const DotRect& area : c.areas)
+            renderPictureArea(rows, area, false, paletteRgb,
+                              reinterpret_cast<uint8_t*>(canvas.data() + area.y * 320 + area.x), 320 * 4);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) {
+                bool inside = false;
+                for (const DotRect& a : c.areas)
+                    inside |= x >= a.x && x < a.x + a.width && y >= a.y && y < a.y + a.height;
+                ASSERT_EQ(canvas[y * 320 + x], inside ? paletteRgb[pagePixel(0, x, y)] : 0xDEADBEEF)
+                    << c.what << ", dot " << x << "," << y;
+            }
+    }
+}
+
 }  // namespace
