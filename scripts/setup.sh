@@ -25,8 +25,10 @@ packages="cmake g++ make pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts
 # The browser version: emscripten brings its own clang, binaryen and Node.
 web_packages="emscripten"
 # The Windows build: Debian's mingw-w64 cross compiler (the posix flavour,
-# with std::thread), dpkg-source to unpack the libraries' sources, and zip.
-windows_packages="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev zip"
+# with std::thread), dpkg-source to unpack the libraries' sources, Debian's
+# keyring that their signatures are checked against, and zip.
+windows_packages="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev zip
+                  debian-archive-keyring"
 case "$mode" in
 play) ;;
 web) packages="$packages $web_packages" ;;

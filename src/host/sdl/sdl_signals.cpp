@@ -12,13 +12,9 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <csignal>
 #include <ctime>
 #include <thread>
-
-#include "machine/host.h"
-#include "machine/program_end.h"
 
 namespace {
 
@@ -27,20 +23,11 @@ namespace {
 constexpr time_t graceSeconds = 2;
 
 sigset_t ending;
-std::atomic<int> caught{0};
-// Set once SDL's event queue is up: a wake-up pushed before that has
-// nowhere to go, and the start looks at the signal itself instead.
-std::atomic<bool> queueUp{false};
 
 void takeSignals() {
     int signal = 0;
     if (sigwait(&ending, &signal) != 0) return;
-    caught = signal;
-    if (queueUp) {
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
-    }
+    sdlNoteSignal(signal);
     // A second signal, or the grace time running out, ends the game from
     // here, without the screen's echo: the main thread may be in the
     // middle of anything.
@@ -76,13 +63,4 @@ void sdlCatchSignals() {
     // SDL's own handlers would turn SIGINT and SIGTERM into a quit event,
     // which ends the game as if the window had been closed.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-}
-
-void sdlSignalsCanWake() { queueUp = true; }
-
-void sdlEndOnSignal() {
-    if (int signal = caught.load()) {
-        setEndCause(EndCause::Signal);
-        hostExit(128 + signal);
-    }
 }

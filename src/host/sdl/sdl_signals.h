@@ -14,6 +14,13 @@ void sdlSignalsCanWake();
 // Called by the polls, the waits and the presents: after a signal, ends the
 // game as at a normal end, with status 128 + the signal's number.
 void sdlEndOnSignal();
+// Called by the system's own part (sdl_signals.cpp, sdl_signals_windows.cpp)
+// from its thread when an end from outside comes, with the number of the
+// Unix signal it stands for: notes the first one and wakes the main
+// thread; false for any after it.
+bool sdlNoteSignal(int signal);
+// The signal noted, or 0.
+int sdlSignalCaught();
 // Called by hostExit on Windows (through sdlDisplayGone): whether the
 // console asked the game to end.
 bool sdlConsoleEnded();

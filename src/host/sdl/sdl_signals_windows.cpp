@@ -11,11 +11,7 @@
 #include <SDL.h>
 #include <windows.h>
 
-#include <atomic>
 #include <thread>
-
-#include "machine/host.h"
-#include "machine/program_end.h"
 
 namespace {
 
@@ -24,9 +20,6 @@ constexpr DWORD graceMilliseconds = 2000;
 
 // The numbers of the Unix signals whose ends these are.
 constexpr int interrupt = 2, hangUp = 1, terminate = 15;
-
-std::atomic<int> caught{0};
-std::atomic<bool> queueUp{false};
 
 // A main thread that reaches no poll within the grace time is not waited
 // for any longer: the game ends from here, without the screen's echo.
@@ -42,15 +35,7 @@ BOOL WINAPI takeEvent(DWORD event) {
     int signal = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? interrupt
                  : event == CTRL_CLOSE_EVENT                        ? hangUp
                                                                     : terminate;
-    int expected = 0;
-    if (caught.compare_exchange_strong(expected, signal)) {
-        if (queueUp) {
-            SDL_Event wake{};
-            wake.type = SDL_USEREVENT;
-            SDL_PushEvent(&wake);
-        }
-        std::thread(endAfterGrace, signal).detach();
-    }
+    if (sdlNoteSignal(signal)) std::thread(endAfterGrace, signal).detach();
     // Ctrl+C and Ctrl+Break are taken once the handler returns; for the
     // other events Windows ends the process then, so the handler waits for
     // the main thread's end, or the grace time's.
@@ -70,13 +55,4 @@ void sdlCatchSignals() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
-void sdlSignalsCanWake() { queueUp = true; }
-
-void sdlEndOnSignal() {
-    if (int signal = caught.load()) {
-        setEndCause(EndCause::Signal);
-        hostExit(128 + signal);
-    }
-}
-
-bool sdlConsoleEnded() { return caught.load() != 0; }
+bool sdlConsoleEnded() { return sdlSignalCaught() != 0; }
