@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { canvasPicture, differingPixels, fakeGamepad, openGame, settle, shotScreens, startBrowser } from './browser.mjs';
+import { canvasPicture, differingPixels, fakeGamepad, openGame, settle, shotScreens, startBrowser, typeAndSettle } from './browser.mjs';
 import { routeKeys } from './route.mjs';
 
 const clock = 45296.07;
@@ -392,11 +392,7 @@ test('a gamepad plays the same joystick game, screen for screen as the shot', as
 test('a keyboard game never reads the gamepad, however long it waits', async () => {
   const page = await openGame(session, { clock, before: fakeGamepad });
   await page.evaluate(() => window.plugTestPad());
-  for (const line of ['5', '4', '.5', 't']) {
-    const waits = await page.evaluate(() => window.irrgarten.waits);
-    for (const key of [...line, 'Enter']) await page.keyboard.press(key);
-    await settle(page, waits);
-  }
+  for (const line of ['5', '4', '.5', 't']) await typeAndSettle(page, [...line, 'enter']);
   const waits = await page.evaluate(() => window.irrgarten.waits);
   await page.keyboard.press(' ');
   await settle(page, waits);
@@ -410,11 +406,7 @@ test('a keyboard game never reads the gamepad, however long it waits', async () 
 
 test('Esc at the calibration screen, with no stick, offers a new game; elsewhere it is the game\'s', async () => {
   const page = await openGame(session, { clock });
-  for (const line of ['5', '4', '.5', 'J']) {
-    const waits = await page.evaluate(() => window.irrgarten.waits);
-    for (const key of [...line, 'Enter']) await page.keyboard.press(key);
-    await settle(page, waits);
-  }
+  for (const line of ['5', '4', '.5', 'J']) await typeAndSettle(page, [...line, 'enter']);
   // Esc goes on at the map, as any key does; the calibration screen follows.
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => document.getElementById('screen').width === 320);
@@ -445,11 +437,7 @@ test('the calibration screen without any stick offers a new game after a while; 
   for (const pad of [false, true]) {
     const page = await openGame(session, { clock, before: skippableTime });
     if (pad) await page.evaluate(fakeGamepad);
-    for (const line of ['5', '4', '.5', 'J']) {
-      const waits = await page.evaluate(() => window.irrgarten.waits);
-      for (const key of [...line, 'Enter']) await page.keyboard.press(key);
-      await settle(page, waits);
-    }
+    for (const line of ['5', '4', '.5', 'J']) await typeAndSettle(page, [...line, 'enter']);
     if (pad) await page.evaluate(() => window.plugTestPad());
     await page.keyboard.press(' ');
     await page.waitForFunction(() => document.getElementById('screen').width === 320);
@@ -492,11 +480,7 @@ test('where neither below nor beside the picture has room, the controls lie over
 
 test('with a mouse and keyboard no touch control shows; on a phone the page keeps every gesture from zooming or scrolling', async () => {
   const page = await openGame(session, { clock });
-  for (const line of ['5', '4', '.5', 't']) {
-    const waits = await page.evaluate(() => window.irrgarten.waits);
-    for (const key of [...line, 'Enter']) await page.keyboard.press(key);
-    await settle(page, waits);
-  }
+  for (const line of ['5', '4', '.5', 't']) await typeAndSettle(page, [...line, 'enter']);
   const waits = await page.evaluate(() => window.irrgarten.waits);
   await page.keyboard.press(' ');
   await settle(page, waits);
