@@ -258,11 +258,5 @@ say "X server on $DISPLAY, work in $work"
 make_references || { say "cannot make the reference pictures"; exit 1; }
 shift
 cases=${*:-keyboard joystick headless_in_window ends play_stops timedemo}
-for case in $cases; do
-    run_case "$case"
-done
-if [ "$failures" -gt 0 ]; then
-    say "$failures failed:$failed_cases (captures and output in $work)"
-    exit 1
-fi
-say "all demo cases passed"
+# shellcheck disable=SC2086
+run_cases "all demo cases passed" $cases

@@ -287,6 +287,31 @@ run_case() {
     fi
 }
 
+# run_cases LAST-LINE CASE...: each case in turn; the suite fails naming
+# those that failed, or says its last line.
+run_cases() {
+    local passed=$1 case
+    shift
+    for case in "$@"; do
+        run_case "$case"
+    done
+    if [ "$failures" -gt 0 ]; then
+        say "$failures failed:$failed_cases (captures and output in $work)"
+        exit 1
+    fi
+    say "$passed"
+}
+
+# to_the_walk: quick answers, the map ($map_picture), the first frame
+# ($first_frame), as the suite's references have them.
+# shellcheck disable=SC2154
+to_the_walk() {
+    answer_lines "$maze_answers" || return 1
+    wait_picture "$current-map" "$map_picture" || return 1
+    keys space
+    wait_picture "$current-frame" "$first_frame"
+}
+
 window_stop_game() {
     if [ -n "${launcher_pid:-}" ]; then
         [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null

@@ -159,13 +159,6 @@ one_last_screen() {  # one_last_screen END HOW STATUS
     check "nothing on standard error" test ! -s "$work/$name.err"
 }
 
-to_the_walk() {  # quick answers, the map, the first frame
-    answer_lines "$maze_answers" || return 1
-    wait_picture "$current-map" "$map_picture" || return 1
-    keys space
-    wait_picture "$current-frame" "$first_frame"
-}
-
 escape_in_the_maze() {
     start_game escape_in_the_maze || return 1
     to_the_walk || return 1
@@ -282,11 +275,5 @@ shift
 cases=${*:-whole_game last_screen escape_in_the_maze close_in_the_dialogue close_at_the_map close_in_the_walk window_icon
              no_display joystick signals stuck_display display_gone display_gone_saves close_in_the_other_phases
              key_burst command_line settings_stick closed_streams broken_pipe full_output}
-for case in $cases; do
-    run_case "$case"
-done
-if [ "$failures" -gt 0 ]; then
-    say "$failures failed:$failed_cases (captures and output in $work)"
-    exit 1
-fi
-say "all passed"
+# shellcheck disable=SC2086
+run_cases "all passed" $cases

@@ -207,13 +207,6 @@ whole_game() {
             grep -q 'Gratuliere! :-) Sie haben den Ausgang gefunden' "$work/whole_game.out"
 }
 
-to_the_walk() {  # quick answers, the map, the first frame
-    answer_lines "$maze_answers" || return 1
-    wait_picture "$current-map" "$map_picture" || return 1
-    keys space
-    wait_picture "$current-frame" "$first_frame"
-}
-
 escape_in_the_maze() {
     fresh_game escape_in_the_maze || return 1
     to_the_walk || return 1
@@ -377,11 +370,5 @@ say "X server on $DISPLAY, Wine prefix $WINEPREFIX, work in $work"
 make_references || { say "cannot make the reference pictures"; exit 1; }
 shift 2
 cases=${*:-programs imports shot_files whole_game escape_in_the_maze close_in_the_walk fullscreen_remembered linux_demo console_ctrl_c startup timedemo}
-for case in $cases; do
-    run_case "$case"
-done
-if [ "$failures" -gt 0 ]; then
-    say "$failures failed:$failed_cases (captures and output in $work)"
-    exit 1
-fi
-say "all passed"
+# shellcheck disable=SC2086
+run_cases "all passed" $cases
