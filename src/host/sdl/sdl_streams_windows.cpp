@@ -40,32 +40,34 @@ struct Echo {
     std::atomic<bool> finished{false}, whole{false};
 };
 
+// The text a piece at a time through write (WriteConsoleW's or WriteFile's
+// shape), noting how far it got; false once a write failed or took nothing.
+template <class Char, class Write>
+bool writePieces(const Char* data, size_t size, Echo& echo, Write write) {
+    bool ok = true;
+    for (size_t at = 0; ok && at < size;) {
+        DWORD done = 0;
+        ok = write(data + at, static_cast<DWORD>(std::min(piece, size - at)), &done) && done > 0;
+        at += done;
+        echo.written = at;
+    }
+    return ok;
+}
+
 // A console takes the text as UTF-16, whatever its code page; anything
 // else takes the UTF-8 bytes as they are.
 void writeAll(HANDLE output, const std::string& text, Echo& echo) {
     DWORD mode = 0;
-    bool ok = true;
     if (GetConsoleMode(output, &mode)) {
         std::wstring shown = wide(text);
-        for (size_t at = 0; ok && at < shown.size();) {
-            DWORD done = 0;
-            ok = WriteConsoleW(output, shown.data() + at, static_cast<DWORD>(std::min(piece, shown.size() - at)), &done,
-                               nullptr) &&
-                 done > 0;
-            at += done;
-            echo.written = at;
-        }
+        echo.whole = writePieces(shown.data(), shown.size(), echo, [output](const wchar_t* at, DWORD n, DWORD* done) {
+            return WriteConsoleW(output, at, n, done, nullptr) != 0;
+        });
     } else {
-        for (size_t at = 0; ok && at < text.size();) {
-            DWORD done = 0;
-            ok = WriteFile(output, text.data() + at, static_cast<DWORD>(std::min(piece, text.size() - at)), &done,
-                           nullptr) &&
-                 done > 0;
-            at += done;
-            echo.written = at;
-        }
+        echo.whole = writePieces(text.data(), text.size(), echo, [output](const char* at, DWORD n, DWORD* done) {
+            return WriteFile(output, at, n, done, nullptr) != 0;
+        });
     }
-    echo.whole = ok;
     echo.finished = true;
 }
 
