@@ -60,6 +60,30 @@ inline void fillRun(uint8_t* at, int count, uint8_t value) {
     }
 }
 
+// Copies count >= 0 bytes between two pages, in overlapping pieces as
+// fillRun stores them, for the same reason.
+inline void copyRun(uint8_t* at, const uint8_t* from, int count) {
+    auto copyPiece = [&](int offset, auto piece) {
+        std::memcpy(&piece, from + offset, sizeof piece);
+        std::memcpy(at + offset, &piece, sizeof piece);
+    };
+    typedef uint8_t Chunk __attribute__((vector_size(16)));
+    if (count >= 16) {
+        for (int offset = 0; offset < count - 16; offset += 16) copyPiece(offset, Chunk{});
+        copyPiece(count - 16, Chunk{});
+    } else if (count >= 8) {
+        copyPiece(0, uint64_t{});
+        copyPiece(count - 8, uint64_t{});
+    } else if (count >= 4) {
+        copyPiece(0, uint32_t{});
+        copyPiece(count - 4, uint32_t{});
+    } else if (count > 0) {
+        at[0] = from[0];
+        at[count / 2] = from[count / 2];
+        at[count - 1] = from[count - 1];
+    }
+}
+
 // Called after drawing on the active page: a change of what is on view
 // only when that page is the one shown.
 inline void noteActivePageChange() {

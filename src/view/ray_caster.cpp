@@ -187,7 +187,8 @@ struct DirectWalls {
 
 // Each piece of the column is filled straight into the page: a floor piece
 // lies between the horizon and the bottom row, and only the wall's top can
-// lie off the screen.
+// lie off the screen. The pieces meet one another from the bottom row up,
+// so what the column paints is one run from clip to the bottom.
 //
 // Every crossing has its height worked out, also one whose row turns out
 // not to lie above clip: telling those apart beforehand saves the root,
@@ -196,14 +197,12 @@ struct DirectWalls {
 struct ColumnPaint {
     uint8_t* pixels;  // the column's row 0 on the drawing page
     int clip = screenHeight;
-    bool painted = false;
 };
 
 WALK_STEP void paintFloorPiece(ColumnPaint& paint, float h, int16_t color) {
     int row = horizonRow + roundToInt(h);
     if (row < paint.clip) {
         fillRun(paint.pixels + row, paint.clip - row, static_cast<uint8_t>(color));
-        paint.painted = true;
         paint.clip = row;
     }
 }
@@ -212,8 +211,16 @@ void paintWall(ColumnPaint& paint, float h, int16_t color) {
     int top = std::max(horizonRow - roundToInt(h * viewConstants::wallTopFactor), 0);
     if (top < paint.clip) {
         fillRun(paint.pixels + top, paint.clip - top, static_cast<uint8_t>(color));
-        paint.painted = true;
+        paint.clip = top;
     }
+}
+
+// The rows above the painted run show the background page. They are taken
+// from its own column here rather than from a copy of the whole page made
+// before the columns, which most columns would paint over again.
+void copyBackgroundAbove(const ColumnPaint& paint, int c) {
+    const uint8_t* background = machine.graphics.pages[backgroundPage] + pixelIndex(c, 0);
+    copyRun(paint.pixels, background, paint.clip);
 }
 
 // --- the walk ---
@@ -273,10 +280,10 @@ void castColumn(int c) {
     Crossings rows = firstCrossing(dy, dx, k.cellY, fy, y, x, faceTowardMinusY, faceTowardPlusY);
 
     ColumnPaint paint{activePixels() + pixelIndex(c, 0)};
-    // The frame's background copy has just gone through the whole page, and
-    // a column's pieces would wait for its rows to come back one line of the
-    // cache after the other: those of the column after next are asked for
-    // now, while this one is worked out.
+    // The drawing page was last written four frames ago, and a column's
+    // pieces would wait for its rows to come back one line of the cache
+    // after the other: those of the column after next are asked for now,
+    // while this one is worked out.
     constexpr int columnsAhead = 2, cacheLine = 64;
     if (c + columnsAhead < screenWidth)
         for (int row = 0; row < screenHeight; row += cacheLine)
@@ -285,5 +292,6 @@ void castColumn(int c) {
         walkColumn(DirectWalls(maze), maze.n, maze.m, q, columns, rows, k.cellX, k.cellY, fx, fy, paint);
     else
         walkColumn(CheckedWalls{maze}, maze.n, maze.m, q, columns, rows, k.cellX, k.cellY, fx, fy, paint);
-    if (paint.painted) noteActivePageChange();
+    copyBackgroundAbove(paint, c);
+    noteActivePageChange();
 }

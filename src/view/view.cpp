@@ -60,12 +60,20 @@ void locateCamera() {
     k.inStripY = static_cast<float>(k.cellY) - c.y < wallThickness;
 }
 
+namespace {
+
 // The page finished last stays on view while the next one is drawn.
-void beginFrame() {
+void takeNextDrawingPage() {
     FrameState& f = view.frameState;
     f.drawPage = (f.drawPage + 1) % drawingPages;
     setPages(f.drawPage, (f.drawPage + drawingPages - 1) % drawingPages);
-    copyPage(backgroundPage, f.drawPage);
+}
+
+}  // namespace
+
+void beginFrame() {
+    takeNextDrawingPage();
+    copyPage(backgroundPage, view.frameState.drawPage);
     locateCamera();
 }
 
@@ -81,8 +89,11 @@ void finishFrame() {
     setPages(f.drawPage, f.drawPage);
 }
 
+// Every column writes the whole of its rows, the background's included,
+// so the page is not first covered with the background.
 void drawFrame() {
-    beginFrame();
+    takeNextDrawingPage();
+    locateCamera();
     for (int c = 0; c < screenWidth; ++c) castColumn(c);
     finishFrame();
 }

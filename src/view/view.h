@@ -55,13 +55,14 @@ constexpr float degreesToRadians = pi / 180.0f;
 // Called by runGame after the map: the camera at the entrance, the graphics
 // screen with the sky-and-ground page 4 active and visible.
 void setUpView();
-// Called at the start of every frame: next drawing page, background copy,
-// CameraCell.
+// Called before columns drawn one at a time (the tests, the benchmarks'
+// peer): the next drawing page with the background copied onto it, and
+// CameraCell, as a frame starts.
 void beginFrame();
 // Called after the 320 columns: the pending message, then the page is shown.
 void finishFrame();
-// Called by runGame for one whole picture: beginFrame, the columns,
-// finishFrame.
+// Called by runGame for one whole picture: the next drawing page and
+// CameraCell as beginFrame leaves them, the columns, finishFrame.
 void drawFrame();
 // Called by beginFrame and by the movement code: CameraCell of the camera.
 void locateCamera();

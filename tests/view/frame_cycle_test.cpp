@@ -1,6 +1,7 @@
 // The view set-up, where the camera stands, and the frames over four pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "machine/console.h"
+#include "view/ray_caster.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -134,6 +136,50 @@ TEST_F(FrameCycle, EachFrameStartsFromTheBackground) {
     ASSERT_NE(pageCopy(1), pageCopy(backgroundPage));
     beginFrame();
     EXPECT_EQ(pageCopy(1), pageCopy(backgroundPage));
+}
+
+// A value that is no colour of the palette, left on every drawing page
+// before a frame: a pixel the frame does not write keeps it.
+constexpr uint8_t stray = 0xEE;
+
+void fillDrawingPages() {
+    for (int page = 0; page < backgroundPage; ++page) std::memset(machine.graphics.pages[page], stray, pageSize);
+}
+
+// The frame with the background copied onto its page first, its columns
+// drawn one by one.
+std::vector<uint8_t> frameOverTheBackground() {
+    beginFrame();
+    for (int c = 0; c < screenWidth; ++c) castColumn(c);
+    finishFrame();
+    return pageCopy(machine.graphics.visiblePage);
+}
+
+TEST_F(FrameCycle, AFrameWritesEveryPixelOfItsPage) {
+    struct Case {
+        const char* what;
+        float x, y, heading;
+        std::string message;
+    } cases[] = {
+        {"down the maze from the start", 2.425f, 0.425f, 90.0f, ""},
+        {"a wall close ahead", 2.425f, 0.8f, 180.0f, ""},
+        {"across the maze", 0.425f, 0.425f, 30.0f, ""},
+        {"out from the entrance opening, no column paints", 2.425f, -0.14f, 270.0f, ""},
+        {"back out through the entrance, with the message", 2.425f, 0.6f, 250.0f, entranceMessage},
+    };
+    for (const Case& c : cases) {
+        setUpView();
+        placeCamera(c.x, c.y, c.heading);
+        fillDrawingPages();
+        view.frameState.pendingMessage = c.message;
+        drawFrame();
+        std::vector<uint8_t> drawn = pageCopy(machine.graphics.visiblePage);
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), stray), 0) << c.what;
+
+        fillDrawingPages();
+        view.frameState.pendingMessage = c.message;
+        EXPECT_EQ(frameOverTheBackground(), drawn) << c.what;
+    }
 }
 
 TEST_F(FrameCycle, OnlyFinishedPagesComeIntoView) {

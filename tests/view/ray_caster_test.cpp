@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -270,6 +271,34 @@ TEST(RayCaster, FromTheEntranceOpeningTheWholeViewOutwardIsPlain) {
     std::vector<uint8_t> background = pageRows(backgroundPage);
     for (int c = 0; c < screenWidth; ++c) castColumn(c);
     EXPECT_EQ(pageRows(machine.graphics.activePage), background);
+}
+
+TEST(RayCaster, AColumnNotesAChangeOnlyOnThePageOnView) {
+    // Whatever the column paints, it writes all of its rows, the plain
+    // background's too.
+    struct Case {
+        const char* what;
+        float y;
+        Heading heading;
+        bool onView;
+    } cases[] = {
+        {"a wall ahead, on view", 0.425f, towardPlusY, true},
+        {"only the plain, on view", -0.14f, towardMinusY, true},
+        {"a wall ahead, hidden", 0.425f, towardPlusY, false},
+        {"only the plain, hidden", -0.14f, towardMinusY, false},
+    };
+    for (const Case& c : cases) {
+        closedMaze(3, 3, 2);
+        world.maze.hWall(2, 0) = wallOpen;
+        beginFrameAt(1.425f, c.y, c.heading);
+        if (c.onView) setPages(machine.graphics.activePage, machine.graphics.activePage);
+        std::memset(activePixels(), 0xEE, pageSize);
+        unsigned before = machine.console.version;
+        castColumn(160);
+        EXPECT_EQ(machine.console.version != before, c.onView) << c.what;
+        EXPECT_NE(pixelAt(160, 0), 0xEE) << c.what;
+        EXPECT_NE(pixelAt(160, 199), 0xEE) << c.what;
+    }
 }
 
 TEST(RayCaster, DrawsOnlyItsOwnColumn) {
