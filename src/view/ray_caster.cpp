@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "maze/world.h"
 #include "machine/bit_cast.h"
@@ -188,7 +189,9 @@ struct DirectWalls {
 // Each piece of the column is filled straight into the page: a floor piece
 // lies between the horizon and the bottom row, and only the wall's top can
 // lie off the screen. The pieces meet one another from the bottom row up,
-// so what the column paints is one run from clip to the bottom.
+// so what the column paints is one run from clip to the bottom, and every
+// row above clip is written again later, by a farther piece, the wall or
+// the background.
 //
 // Every crossing has its height worked out, also one whose row turns out
 // not to lie above clip: telling those apart beforehand saves the root,
@@ -199,12 +202,23 @@ struct ColumnPaint {
     int clip = screenHeight;
 };
 
+// A far floor piece is a few rows or none, and whether it shows at all is
+// known only once its root is. So the sixteen rows up from clip are stored
+// whatever the piece turns out to be, and clip moves by a minimum: only a
+// piece higher than sixteen rows waits on a branch, and those come near the
+// camera, one after the other. Rows above the piece may take its colour
+// for a while; clip never rises above the horizon while the floor is
+// painted, so the store stays inside the column.
 WALK_STEP void paintFloorPiece(ColumnPaint& paint, float h, int16_t color) {
     int row = horizonRow + roundToInt(h);
-    if (row < paint.clip) {
-        fillRun(paint.pixels + row, paint.clip - row, static_cast<uint8_t>(color));
-        paint.clip = row;
-    }
+    typedef uint8_t Chunk __attribute__((vector_size(16)));
+    constexpr int chunkRows = 16;
+    Chunk chunk = {};
+    chunk += static_cast<uint8_t>(color);
+    std::memcpy(paint.pixels + paint.clip - chunkRows, &chunk, chunkRows);
+    if (paint.clip - row > chunkRows)
+        fillRun(paint.pixels + row, paint.clip - row - chunkRows, static_cast<uint8_t>(color));
+    paint.clip = std::min(paint.clip, row);
 }
 
 void paintWall(ColumnPaint& paint, float h, int16_t color) {
