@@ -1,20 +1,22 @@
-// One whole frame of the walk (the background copy, the 320 columns, the
-// page shown) at a few camera positions, beside a plain copy of one page:
-// a frame should cost no more than about ten page copies. Each frame
-// benchmark also reports its cost in page copies measured in the same run,
-// and beside the textbook caster's frame of the same picture
-// (textbook_caster.h).
+// One whole frame of the walk (the 320 columns, each with the background
+// above what it paints, and the page shown) at a few camera positions,
+// beside a plain copy of one page: a frame should cost no more than about
+// ten page copies. Each frame benchmark also reports its cost in page
+// copies measured in the same run, and beside the textbook caster's frame
+// of the same picture (textbook_caster.h), which copies the background
+// page first as the textbook does.
 //
-// The short view and the view out through the entrance stay under ten. The
-// 39-cell corridor (about 11) and the open hall (about 20) do not: their
-// rays pass well over a thousand crossings, and every crossing makes all of
-// the walk's steps (a root for its height, the distance worked out afresh
-// from the crossing point, an open segment tested again on the way out of
-// its strip) and paints its own floor piece. Kept: those steps are the
-// game's picture. The textbook caster makes as many steps with one division
-// each for its height, and takes about as long: one step of a walk costs
-// what the wait for its distance and its height costs, whichever way they
-// are worked out.
+// The short view, the view out through the entrance and the 39-cell
+// corridor stay about at ten or under. The open hall (about 17) does not:
+// its rays pass over three thousand crossings, and every crossing makes all
+// of the walk's steps (a root for its height, the distance worked out
+// afresh from the crossing point, an open segment tested again on the way
+// out of its strip) and paints its own floor piece. Kept: those steps are
+// the game's picture. The textbook caster makes as many steps with one
+// division each for its height, and takes a little longer, as it waits for
+// each height before it paints, where the game stores a far floor piece
+// ahead of its height: one step of a walk costs what the wait for its
+// distance and its height costs, whichever way they are worked out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
