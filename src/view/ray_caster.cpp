@@ -215,10 +215,10 @@ WALK_STEP void paintFloorPiece(ColumnPaint& paint, float h, int16_t color) {
     constexpr int chunkRows = 16;
     Chunk chunk = {};
     chunk += static_cast<uint8_t>(color);
-    std::memcpy(paint.pixels + paint.clip - chunkRows, &chunk, chunkRows);
-    if (paint.clip - row > chunkRows)
-        fillRun(paint.pixels + row, paint.clip - row - chunkRows, static_cast<uint8_t>(color));
-    paint.clip = std::min(paint.clip, row);
+    int below = paint.clip;
+    std::memcpy(paint.pixels + below - chunkRows, &chunk, chunkRows);
+    paint.clip = std::min(below, row);
+    if (below - row > chunkRows) fillRun(paint.pixels + row, below - row - chunkRows, static_cast<uint8_t>(color));
 }
 
 void paintWall(ColumnPaint& paint, float h, int16_t color) {
