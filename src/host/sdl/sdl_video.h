@@ -51,6 +51,50 @@ SDL_Rect sdlPictureArea(int width, int height);
 // pixels to draw on, so that the next poll tries again.
 bool sdlCpuPresent(bool showCursor);
 
+// Called by sdlOpenWindow once the window is shown: whether the
+// processor has pixels to draw on (the X11 window itself, or SDL's frame
+// buffer).
+bool sdlCpuCanDraw();
+
+// --- sdl_video_x11.cpp (sdl_video_no_x11.cpp where there is no X11) ---
+
+// On X11 the processor's picture goes to the window a band of rows at a
+// time through two small buffers, as the X server holds the window's
+// pixels already: SDL's frame buffer would keep a second copy of them all,
+// 32 MB at 4K. A band is rows rows of pitch bytes; pixels points at the
+// picture area's left pixel of its first row.
+struct SdlBand {
+    uint8_t* pixels = nullptr;
+    int rows = 0, pitch = 0;
+    int index = 0;
+};
+struct SdlBandWindow {
+    int width = 0, height = 0;
+    uint32_t palette[16];  // the 16 colours in the window's pixel layout
+    uint32_t black;
+};
+// Called by sdlCpuPresent at every showing before anything else, and by
+// sdlCpuCanDraw: whether the window is drawn band by band (an X11 window
+// of 4-byte pixels); if so fills window. Made ready once for each window.
+bool sdlBandsTaken(SdlBandWindow& window);
+// Called by sdlCpuPresent when they are: buffers of rows areaWidth pixels
+// wide. Returns false when there are none.
+bool sdlBandsFor(int areaWidth);
+// Called by sdlCpuPresent: the window rectangle r painted in colour.
+void sdlBandsFill(const SDL_Rect& r, uint32_t colour);
+// Called by sdlCpuPresent before each band it draws: a buffer the X server
+// has finished reading.
+SdlBand sdlNextBand();
+// Called by sdlCpuPresent for each band drawn: the band's pixels of area
+// columns x .. x + width - 1, its first rows rows, to the window at
+// windowX, windowY.
+void sdlPutBand(const SdlBand& band, int x, int width, int rows, int windowX, int windowY);
+// Called by sdlCpuPresent once a showing is all sent: returns when the X
+// server has it all.
+void sdlBandsDone();
+// Called by sdlCloseWindow: the buffers and the X server's hold on them go.
+void sdlBandsClose();
+
 // --- sdl_video_gpu.cpp ---
 
 // Called by the window's opening, before it is shown: takes the graphics

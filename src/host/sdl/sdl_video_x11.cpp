@@ -1,0 +1,296 @@
+// The processor's picture handed to an X11 window band by band: through
+// shared memory (MIT-SHM) where the X server runs on this machine, else in
+// the requests themselves. The window's pixels stay in the server alone.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+#include "display/picture.h"
+#include "host/sdl/sdl_video.h"
+#include "host/sdl/sdl_window.h"
+
+namespace {
+
+// Each of the two buffers holds half a megabyte: 45 rows of a 4K picture,
+// so that a whole picture takes some fifty bands, whose hand-overs cost
+// little beside the pixels themselves, while the two stay a small part of
+// what the game holds.
+constexpr size_t bandBytes = 512 * 1024;
+
+struct X11Bands {
+    SDL_Window* window = nullptr;  // the window they were made for
+    bool taken = false;
+    Display* display = nullptr;
+    Window xWindow = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    GC gc = nullptr;
+    uint32_t palette[16] = {};
+    uint32_t black = 0;
+    // Both buffers, one after the other: the shared segment, or memory of
+    // our own where the server cannot share it.
+    bool shared = false;
+    XShmSegmentInfo segment{};
+    uint8_t* memory = nullptr;
+    size_t half = 0;
+    int completion = 0;  // the server's event that it has read a buffer
+    XImage* images[2] = {nullptr, nullptr};
+    int imageWidth = 0;
+    int next = 0;
+    bool unread[2] = {false, false};  // put, and not yet read by the server
+};
+X11Bands bands;
+
+// --- the window's pixels ---
+
+// The 16 colours as SDL's own frame buffer would hold them in this
+// visual, an alpha channel opaque where the depth has one.
+void findColours(const Visual* visual, int depth) {
+    Uint32 r = static_cast<Uint32>(visual->red_mask), g = static_cast<Uint32>(visual->green_mask),
+           b = static_cast<Uint32>(visual->blue_mask);
+    Uint32 a = depth == 32 ? ~(r | g | b) : 0;
+    SDL_PixelFormat* format = SDL_AllocFormat(SDL_MasksToPixelFormatEnum(32, r, g, b, a));
+    if (!format) return;
+    for (int i = 0; i < 16; ++i) {
+        uint32_t rgb = paletteRgb[i];
+        bands.palette[i] =
+            SDL_MapRGB(format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+    }
+    bands.black = SDL_MapRGB(format, 0, 0, 0);
+    SDL_FreeFormat(format);
+}
+
+// Pixels of 4 bytes in this machine's byte order, 8 bits a channel: what
+// the picture code writes. Anything else is left to SDL.
+bool fourBytePixels(Display* display, const XWindowAttributes& attributes) {
+    const Visual* visual = attributes.visual;
+    if ((attributes.depth != 24 && attributes.depth != 32) || visual->bits_per_rgb != 8) return false;
+    int native = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    if (ImageByteOrder(display) != native) return false;
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    bool four = false;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == attributes.depth) four = formats[i].bits_per_pixel == 32;
+    if (formats) XFree(formats);
+    return four;
+}
+
+// --- the shared memory ---
+
+// The server's refusal to attach a segment (a display across a network
+// that names itself local) comes as an error event, not as a result.
+bool refused = false;
+int (*sdlsHandler)(Display*, XErrorEvent*) = nullptr;
+int noteRefusal(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadAccess) {
+        refused = true;
+        return 0;
+    }
+    return sdlsHandler(display, error);
+}
+
+// Only a server on this machine can see our memory.
+bool serverIsLocal(Display* display) {
+    const char* name = DisplayString(display);
+    return name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0) && XShmQueryExtension(display);
+}
+
+bool attachShared(size_t bytes) {
+    int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return false;
+    void* at = shmat(id, nullptr, 0);
+    bool attached = at != reinterpret_cast<void*>(-1);
+    if (attached) {
+        bands.segment.shmid = id;
+        bands.segment.shmaddr = static_cast<char*>(at);
+        bands.segment.readOnly = False;
+        refused = false;
+        sdlsHandler = XSetErrorHandler(noteRefusal);
+        XShmAttach(bands.display, &bands.segment);
+        XSync(bands.display, False);
+        XSetErrorHandler(sdlsHandler);
+        if (refused) shmdt(at);
+        attached = !refused;
+    }
+    // Gone once both sides let go of it, however the game ends.
+    shmctl(id, IPC_RMID, nullptr);
+    return attached;
+}
+
+void freeImages() {
+    for (XImage*& image : bands.images) {
+        if (!image) continue;
+        // The pixels are ours, not Xlib's to free.
+        image->data = nullptr;
+        XDestroyImage(image);
+        image = nullptr;
+    }
+    bands.imageWidth = 0;
+}
+
+void freeMemory() {
+    freeImages();
+    if (!bands.memory) return;
+    if (bands.shared) {
+        XShmDetach(bands.display, &bands.segment);
+        XSync(bands.display, False);
+        shmdt(bands.segment.shmaddr);
+    } else {
+        std::free(bands.memory);
+    }
+    bands.memory = nullptr;
+    bands.half = 0;
+}
+
+bool allocate(size_t half) {
+    freeMemory();
+    bands.shared = serverIsLocal(bands.display) && attachShared(2 * half);
+    if (bands.shared)
+        bands.memory = reinterpret_cast<uint8_t*>(bands.segment.shmaddr);
+    else
+        bands.memory = static_cast<uint8_t*>(std::malloc(2 * half));
+    if (!bands.memory) return false;
+    bands.half = half;
+    bands.completion = XShmGetEventBase(bands.display) + ShmCompletion;
+    return true;
+}
+
+XImage* makeImage(uint8_t* pixels, int width, int rows) {
+    auto* data = reinterpret_cast<char*>(pixels);
+    if (bands.shared)
+        return XShmCreateImage(bands.display, bands.visual, static_cast<unsigned>(bands.depth), ZPixmap, data,
+                               &bands.segment, static_cast<unsigned>(width), static_cast<unsigned>(rows));
+    return XCreateImage(bands.display, bands.visual, static_cast<unsigned>(bands.depth), ZPixmap, 0, data,
+                        static_cast<unsigned>(width), static_cast<unsigned>(rows), 32, width * 4);
+}
+
+// --- waiting for the server ---
+
+struct Awaited {
+    Window window;
+    unsigned long offset;
+};
+Bool isCompletionOf(Display*, XEvent* event, XPointer awaited) {
+    const auto* done = reinterpret_cast<const XShmCompletionEvent*>(event);
+    const auto* wanted = reinterpret_cast<const Awaited*>(awaited);
+    return event->type == bands.completion && done->drawable == wanted->window && done->offset == wanted->offset;
+}
+
+// The server's word that it has read buffer k, taken off the queue; after
+// an XSync it is already there.
+void awaitRead(int k, bool waiting) {
+    if (!bands.unread[k]) return;
+    Awaited awaited{bands.xWindow, static_cast<unsigned long>(k) * bands.half};
+    XEvent event;
+    if (waiting)
+        XIfEvent(bands.display, &event, isCompletionOf, reinterpret_cast<XPointer>(&awaited));
+    else
+        XCheckIfEvent(bands.display, &event, isCompletionOf, reinterpret_cast<XPointer>(&awaited));
+    bands.unread[k] = false;
+}
+
+// --- the window ---
+
+bool startFor(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    bands.display = info.info.x11.display;
+    bands.xWindow = info.info.x11.window;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(bands.display, bands.xWindow, &attributes) || !fourBytePixels(bands.display, attributes))
+        return false;
+    bands.visual = attributes.visual;
+    bands.depth = attributes.depth;
+    findColours(bands.visual, bands.depth);
+    XGCValues values;
+    values.graphics_exposures = False;
+    bands.gc = XCreateGC(bands.display, bands.xWindow, GCGraphicsExposures, &values);
+    return bands.gc != nullptr;
+}
+
+}  // namespace
+
+bool sdlBandsTaken(SdlBandWindow& window) {
+    if (!sdlWindow.window) return false;
+    if (bands.window != sdlWindow.window) {
+        sdlBandsClose();
+        bands.window = sdlWindow.window;
+        bands.taken = startFor(sdlWindow.window);
+    }
+    if (!bands.taken) return false;
+    SDL_GetWindowSize(sdlWindow.window, &window.width, &window.height);
+    std::memcpy(window.palette, bands.palette, sizeof window.palette);
+    window.black = bands.black;
+    return true;
+}
+
+bool sdlBandsFor(int areaWidth) {
+    if (areaWidth == bands.imageWidth) return true;
+    size_t row = static_cast<size_t>(areaWidth) * 4;
+    size_t half = std::max(bandBytes, row);
+    if (half != bands.half && !allocate(half)) return false;
+    freeImages();
+    int rows = static_cast<int>(half / row);
+    for (int k = 0; k < 2; ++k) {
+        bands.images[k] = makeImage(bands.memory + k * half, areaWidth, rows);
+        if (!bands.images[k] || bands.images[k]->bytes_per_line != areaWidth * 4 ||
+            bands.images[k]->bits_per_pixel != 32) {
+            freeImages();
+            return false;
+        }
+    }
+    bands.imageWidth = areaWidth;
+    return true;
+}
+
+void sdlBandsFill(const SDL_Rect& r, uint32_t colour) {
+    XSetForeground(bands.display, bands.gc, colour);
+    XFillRectangle(bands.display, bands.xWindow, bands.gc, r.x, r.y, static_cast<unsigned>(r.w),
+                   static_cast<unsigned>(r.h));
+}
+
+SdlBand sdlNextBand() {
+    int k = bands.next;
+    bands.next ^= 1;
+    awaitRead(k, true);
+    const XImage* image = bands.images[k];
+    return SdlBand{bands.memory + k * bands.half, image->height, image->bytes_per_line, k};
+}
+
+// Sent at once, so that the server reads one band while the next is drawn.
+void sdlPutBand(const SdlBand& band, int x, int width, int rows, int windowX, int windowY) {
+    XImage* image = bands.images[band.index];
+    auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(rows);
+    if (bands.shared) {
+        XShmPutImage(bands.display, bands.xWindow, bands.gc, image, x, 0, windowX, windowY, w, h, True);
+        bands.unread[band.index] = true;
+    } else {
+        XPutImage(bands.display, bands.xWindow, bands.gc, image, x, 0, windowX, windowY, w, h);
+    }
+    XFlush(bands.display);
+}
+
+// As SDL's own frame buffer does at each update: the showing is on the
+// window when it returns, and no buffer is left for the server to read.
+void sdlBandsDone() {
+    XSync(bands.display, False);
+    for (int k = 0; k < 2; ++k) awaitRead(k, false);
+}
+
+void sdlBandsClose() {
+    if (bands.display) {
+        freeMemory();
+        if (bands.gc) XFreeGC(bands.display, bands.gc);
+    }
+    bands = X11Bands{};
+}
