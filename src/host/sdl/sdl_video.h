@@ -61,12 +61,15 @@ bool sdlCpuCanDraw();
 // On X11 the processor's picture goes to the window a band of rows at a
 // time through two small buffers, as the X server holds the window's
 // pixels already: SDL's frame buffer would keep a second copy of them all,
-// 32 MB at 4K. A band is rows rows of pitch bytes; pixels points at the
-// picture area's left pixel of its first row.
+// 32 MB at 4K. A band's rows are as wide as the area drawn, rows of them
+// at most, pitch bytes apart; they begin start bytes into buffer index,
+// and pixels is where the picture area's left pixel of the first row
+// would be.
 struct SdlBand {
     uint8_t* pixels = nullptr;
     int rows = 0, pitch = 0;
     int index = 0;
+    size_t start = 0;
 };
 struct SdlBandWindow {
     int width = 0, height = 0;
@@ -77,18 +80,19 @@ struct SdlBandWindow {
 // sdlCpuCanDraw: whether the window is drawn band by band (an X11 window
 // of 4-byte pixels); if so fills window. Made ready once for each window.
 bool sdlBandsTaken(SdlBandWindow& window);
-// Called by sdlCpuPresent when they are: buffers of rows areaWidth pixels
-// wide. Returns false when there are none.
+// Called by sdlCpuPresent when they are: buffers that hold at least a row
+// of a picture area areaWidth pixels wide. Returns false when there are
+// none.
 bool sdlBandsFor(int areaWidth);
 // Called by sdlCpuPresent: the window rectangle r painted in colour.
 void sdlBandsFill(const SDL_Rect& r, uint32_t colour);
-// Called by sdlCpuPresent before each band it draws: a buffer the X server
-// has finished reading.
-SdlBand sdlNextBand();
-// Called by sdlCpuPresent for each band drawn: the band's pixels of area
-// columns x .. x + width - 1, its first rows rows, to the window at
-// windowX, windowY.
-void sdlPutBand(const SdlBand& band, int x, int width, int rows, int windowX, int windowY);
+// Called by sdlCpuPresent before each band it draws of the area columns
+// x .. x + width - 1: room in the buffer after the bands before it, or else
+// in the other buffer once the X server has read it.
+SdlBand sdlNextBand(int x, int width);
+// Called by sdlCpuPresent for each band drawn: its first rows rows (which
+// are then taken) to the window at windowX, windowY.
+void sdlPutBand(const SdlBand& band, int rows, int windowX, int windowY);
 // Called by sdlCpuPresent once a showing is all sent: returns when the X
 // server has it all.
 void sdlBandsDone();

@@ -19,11 +19,12 @@
 
 namespace {
 
-// Each of the two buffers holds half a megabyte: 45 rows of a 4K picture,
-// so that a whole picture takes some fifty bands, whose hand-overs cost
-// little beside the pixels themselves, while the two stay a small part of
-// what the game holds.
-constexpr size_t bandBytes = 512 * 1024;
+// Each of the two buffers holds two megabytes: a whole picture in a
+// window of 640 x 480 goes in one band, one of 4K (2880 pixels wide) in
+// twelve, few enough that the hand-overs cost little beside the pixels,
+// while the server reads one buffer as the other is drawn. Together they
+// are a small part of what the game holds.
+constexpr size_t bandBytes = 2048 * 1024;
 
 struct X11Bands {
     SDL_Window* window = nullptr;  // the window they were made for
@@ -42,10 +43,12 @@ struct X11Bands {
     uint8_t* memory = nullptr;
     size_t half = 0;
     int completion = 0;  // the server's event that it has read a buffer
+    // One for each buffer, reshaped for every band put from it.
     XImage* images[2] = {nullptr, nullptr};
-    int imageWidth = 0;
-    int next = 0;
-    bool unread[2] = {false, false};  // put, and not yet read by the server
+    // The buffer bands go into, and its first byte not yet taken.
+    int current = 0;
+    size_t freeByte = 0;
+    int unread[2] = {0, 0};  // puts from each buffer the server has not yet read
 };
 X11Bands bands;
 
@@ -134,7 +137,6 @@ void freeImages() {
         XDestroyImage(image);
         image = nullptr;
     }
-    bands.imageWidth = 0;
 }
 
 void freeMemory() {
@@ -182,20 +184,20 @@ struct Awaited {
 Bool isCompletionOf(Display*, XEvent* event, XPointer awaited) {
     const auto* done = reinterpret_cast<const XShmCompletionEvent*>(event);
     const auto* wanted = reinterpret_cast<const Awaited*>(awaited);
-    return event->type == bands.completion && done->drawable == wanted->window && done->offset == wanted->offset;
+    return event->type == bands.completion && done->drawable == wanted->window && done->offset >= wanted->offset &&
+           done->offset < wanted->offset + bands.half;
 }
 
-// The server's word that it has read buffer k, taken off the queue; after
-// an XSync it is already there.
+// The server's word that it has read every put from buffer k, taken off
+// the queue; after an XSync it is all there already.
 void awaitRead(int k, bool waiting) {
-    if (!bands.unread[k]) return;
     Awaited awaited{bands.xWindow, static_cast<unsigned long>(k) * bands.half};
     XEvent event;
-    if (waiting)
-        XIfEvent(bands.display, &event, isCompletionOf, reinterpret_cast<XPointer>(&awaited));
-    else
-        XCheckIfEvent(bands.display, &event, isCompletionOf, reinterpret_cast<XPointer>(&awaited));
-    bands.unread[k] = false;
+    for (; bands.unread[k] > 0; --bands.unread[k])
+        if (waiting)
+            XIfEvent(bands.display, &event, isCompletionOf, reinterpret_cast<XPointer>(&awaited));
+        else
+            XCheckIfEvent(bands.display, &event, isCompletionOf, reinterpret_cast<XPointer>(&awaited));
 }
 
 // --- the window ---
@@ -234,22 +236,22 @@ bool sdlBandsTaken(SdlBandWindow& window) {
     return true;
 }
 
+// A band begins no nearer the buffer's start than its area's left edge is
+// to the picture area's, so that where the picture's left pixel would be
+// is inside the buffer too: room for two rows of the picture area leaves
+// at least one.
 bool sdlBandsFor(int areaWidth) {
-    if (areaWidth == bands.imageWidth) return true;
-    size_t row = static_cast<size_t>(areaWidth) * 4;
-    size_t half = std::max(bandBytes, row);
-    if (half != bands.half && !allocate(half)) return false;
-    freeImages();
-    int rows = static_cast<int>(half / row);
+    size_t half = std::max(bandBytes, static_cast<size_t>(areaWidth) * 8);
+    if (half == bands.half) return true;
+    if (!allocate(half)) return false;
     for (int k = 0; k < 2; ++k) {
-        bands.images[k] = makeImage(bands.memory + k * half, areaWidth, rows);
-        if (!bands.images[k] || bands.images[k]->bytes_per_line != areaWidth * 4 ||
-            bands.images[k]->bits_per_pixel != 32) {
-            freeImages();
+        bands.images[k] = makeImage(bands.memory + k * half, areaWidth, 1);
+        if (!bands.images[k] || bands.images[k]->bits_per_pixel != 32) {
+            freeMemory();
             return false;
         }
     }
-    bands.imageWidth = areaWidth;
+    bands.freeByte = 0;
     return true;
 }
 
@@ -259,25 +261,37 @@ void sdlBandsFill(const SDL_Rect& r, uint32_t colour) {
                    static_cast<unsigned>(r.h));
 }
 
-SdlBand sdlNextBand() {
-    int k = bands.next;
-    bands.next ^= 1;
-    awaitRead(k, true);
-    const XImage* image = bands.images[k];
-    return SdlBand{bands.memory + k * bands.half, image->height, image->bytes_per_line, k};
+// Small areas (a cursor, a few tiles of a frame) share a buffer, so that a
+// showing of them waits for the server once, at its end. A buffer filled
+// is sent at once, so that the server reads it while the other is drawn.
+SdlBand sdlNextBand(int x, int width) {
+    size_t pitch = static_cast<size_t>(width) * 4, left = static_cast<size_t>(x) * 4;
+    size_t start = std::max(bands.freeByte, left);
+    if (start + pitch > bands.half) {
+        XFlush(bands.display);
+        bands.current ^= 1;
+        awaitRead(bands.current, true);
+        start = left;
+    }
+    uint8_t* buffer = bands.memory + static_cast<size_t>(bands.current) * bands.half;
+    return SdlBand{buffer + start - left, static_cast<int>((bands.half - start) / pitch), static_cast<int>(pitch),
+                   bands.current, start};
 }
 
-// Sent at once, so that the server reads one band while the next is drawn.
-void sdlPutBand(const SdlBand& band, int x, int width, int rows, int windowX, int windowY) {
+void sdlPutBand(const SdlBand& band, int rows, int windowX, int windowY) {
     XImage* image = bands.images[band.index];
-    auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(rows);
+    image->data = reinterpret_cast<char*>(bands.memory + static_cast<size_t>(band.index) * bands.half + band.start);
+    image->width = band.pitch / 4;
+    image->height = rows;
+    image->bytes_per_line = band.pitch;
+    auto w = static_cast<unsigned>(image->width), h = static_cast<unsigned>(rows);
     if (bands.shared) {
-        XShmPutImage(bands.display, bands.xWindow, bands.gc, image, x, 0, windowX, windowY, w, h, True);
-        bands.unread[band.index] = true;
+        XShmPutImage(bands.display, bands.xWindow, bands.gc, image, 0, 0, windowX, windowY, w, h, True);
+        ++bands.unread[band.index];
     } else {
-        XPutImage(bands.display, bands.xWindow, bands.gc, image, x, 0, windowX, windowY, w, h);
+        XPutImage(bands.display, bands.xWindow, bands.gc, image, 0, 0, windowX, windowY, w, h);
     }
-    XFlush(bands.display);
+    bands.freeByte = band.start + static_cast<size_t>(rows) * band.pitch;
 }
 
 // As SDL's own frame buffer does at each update: the showing is on the
@@ -285,6 +299,7 @@ void sdlPutBand(const SdlBand& band, int x, int width, int rows, int windowX, in
 void sdlBandsDone() {
     XSync(bands.display, False);
     for (int k = 0; k < 2; ++k) awaitRead(k, false);
+    bands.freeByte = 0;
 }
 
 void sdlBandsClose() {
