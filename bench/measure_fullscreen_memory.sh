@@ -36,7 +36,7 @@ keys Up Up Left Up Right
 sleep 1
 peak=$(resident_peak_kb "$game_pid")
 # What the X server reads the pixels from is System V shared memory: the
-# processor's two band buffers, half a megabyte each whatever the screen
+# processor's two band buffers, two megabytes each whatever the screen
 # (SDL's frame buffer, as large as the window, where SDL's own way of
 # drawing is taken).
 window_pixels=$(awk '/^[0-9a-f]+-[0-9a-f]+ / { shared = $6 ~ /^\/SYSV/ } /^Rss:/ && shared { kb += $2 }

@@ -4,11 +4,12 @@
 # rule: the game fullscreen on a 3840 x 2160 screen under a small window
 # manager, its map (a text screen: a whole scale across, none down) and its
 # first frame of the walk (the same), then out of fullscreen in a window
-# whose picture is no whole scale either way. Each capture is compared
-# pixel for pixel with the picture that window_last_screen draws for the
-# same game and the same window size, black bars and all. On X11 the
-# processor hands the window its picture in bands of rows, so a band put
-# in the wrong place, or cut short, shows here.
+# whose picture is no whole scale either way, and there a turn. Each
+# capture is compared pixel for pixel with the picture that
+# window_last_screen draws for the same game and the same window size,
+# black bars and all. On X11 the processor hands the window its picture in
+# bands of rows, so a band put in the wrong place, or cut short, shows
+# here.
 #   tests/window/large_screen.sh BUILD_DIR
 set -u
 window_work_name="window-large"
@@ -52,10 +53,13 @@ to_size() {
 window_setup "${1:-build}" || exit 1
 current=references
 record maze "$maze_answers" "space" || exit 1
+record turn "$maze_answers" "space left" || exit 1
 map_picture=$(recorded_text_screen maze '^┌')
 first_frame=$(recorded_frame maze)
+turned_frame=$(recorded_frame turn)
 : >"$work/map.keys"
 echo space >"$work/walk.keys"
+echo space Left >"$work/turn.keys"
 
 # Fullscreen is the window manager's business, as on a desktop.
 jwm -f "$window_here/jwmrc" >"$work/jwm.log" 2>&1 &
@@ -80,6 +84,11 @@ keys F11
 to_size 1111x777 || exit 1
 wait_picture windowed-walk "$first_frame" || exit 1
 exactly windowed-walk "$work/walk.keys"
+# A turn redraws only the parts of the frame that changed, in bands of
+# their own widths.
+keys Left
+wait_picture windowed-turn "$turned_frame" || exit 1
+exactly windowed-turn "$work/turn.keys"
 keys Escape
 wait_game_end || exit 1
 if [ "$failures" -gt 0 ]; then
