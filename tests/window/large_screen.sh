@@ -9,7 +9,7 @@
 # window_last_screen draws for the same game and the same window size,
 # black bars and all. On X11 the processor hands the window its picture in
 # bands of rows, so a band put in the wrong place, or cut short, shows
-# here.
+# here; the same again for a display that shares no memory with the game.
 #   tests/window/large_screen.sh BUILD_DIR
 set -u
 window_work_name="window-large"
@@ -89,6 +89,21 @@ exactly windowed-walk "$work/walk.keys"
 keys Left
 wait_picture windowed-turn "$turned_frame" || exit 1
 exactly windowed-turn "$work/turn.keys"
+keys Escape
+wait_game_end || exit 1
+
+# A display named otherwise than ":N" may be across a network, where the
+# server cannot read the game's memory: the bands go in the requests.
+game_args=()
+start_game through-requests DISPLAY="unix/$DISPLAY" || exit 1
+to_size 1111x777 || exit 1
+answer_lines "$maze_answers" || exit 1
+keys space
+wait_picture requests-walk "$first_frame" || exit 1
+exactly requests-walk "$work/walk.keys"
+keys Left
+wait_picture requests-turn "$turned_frame" || exit 1
+exactly requests-turn "$work/turn.keys"
 keys Escape
 wait_game_end || exit 1
 if [ "$failures" -gt 0 ]; then
