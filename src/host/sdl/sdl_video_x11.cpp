@@ -48,7 +48,12 @@ struct X11Bands {
     // The buffer bands go into, and its first byte not yet taken.
     int current = 0;
     size_t freeByte = 0;
-    int unread[2] = {0, 0};  // puts from each buffer the server has not yet read
+    // Whether the server may not yet have read every put from a buffer;
+    // how many of its puts asked for the server's word when read, and
+    // whether the last one did.
+    bool unread[2] = {false, false};
+    int asked[2] = {0, 0};
+    bool lastAsked[2] = {false, false};
 };
 X11Bands bands;
 
@@ -188,16 +193,37 @@ Bool isCompletionOf(Display*, XEvent* event, XPointer awaited) {
            done->offset < wanted->offset + bands.half;
 }
 
-// The server's word that it has read every put from buffer k, taken off
-// the queue; after an XSync it is all there already.
-void awaitRead(int k, bool waiting) {
+// The server's words for buffer k's puts, taken off the queue as they come
+// (waiting), or as they are there already after an XSync.
+void takeWords(int k, bool waiting) {
     Awaited awaited{bands.xWindow, static_cast<unsigned long>(k) * bands.half};
     XEvent event;
-    for (; bands.unread[k] > 0; --bands.unread[k])
+    for (; bands.asked[k] > 0; --bands.asked[k])
         if (waiting)
             XIfEvent(bands.display, &event, isCompletionOf, reinterpret_cast<XPointer>(&awaited));
         else
             XCheckIfEvent(bands.display, &event, isCompletionOf, reinterpret_cast<XPointer>(&awaited));
+}
+
+// Every put is read once the server has answered a request sent after it.
+void allRead() {
+    XSync(bands.display, False);
+    for (int k = 0; k < 2; ++k) {
+        takeWords(k, false);
+        bands.unread[k] = false;
+    }
+}
+
+// The server reads the puts in order: its word for the last one says it
+// has read them all. Where the last one asked for none, a round trip does.
+void awaitRead(int k) {
+    if (!bands.unread[k]) return;
+    if (!bands.lastAsked[k]) {
+        allRead();
+        return;
+    }
+    takeWords(k, true);
+    bands.unread[k] = false;
 }
 
 // --- the window ---
@@ -270,7 +296,7 @@ SdlBand sdlNextBand(int x, int width) {
     if (start + pitch > bands.half) {
         XFlush(bands.display);
         bands.current ^= 1;
-        awaitRead(bands.current, true);
+        awaitRead(bands.current);
         start = left;
     }
     uint8_t* buffer = bands.memory + static_cast<size_t>(bands.current) * bands.half;
@@ -285,20 +311,28 @@ void sdlPutBand(const SdlBand& band, int rows, int windowX, int windowY) {
     image->height = rows;
     image->bytes_per_line = band.pitch;
     auto w = static_cast<unsigned>(image->width), h = static_cast<unsigned>(rows);
+    bands.freeByte = band.start + static_cast<size_t>(rows) * band.pitch;
     if (bands.shared) {
-        XShmPutImage(bands.display, bands.xWindow, bands.gc, image, 0, 0, windowX, windowY, w, h, True);
-        ++bands.unread[band.index];
+        // Only a put that leaves no room for another band as wide asks for
+        // the server's word: most often the buffer is taken again after
+        // it. The words cost the server and us more than small changes do.
+        uint8_t* buffer = bands.memory + static_cast<size_t>(band.index) * bands.half;
+        auto left = static_cast<size_t>(buffer + band.start - band.pixels);
+        bool ask = std::max(bands.freeByte, left) + static_cast<size_t>(band.pitch) > bands.half;
+        XShmPutImage(bands.display, bands.xWindow, bands.gc, image, 0, 0, windowX, windowY, w, h, ask ? True : False);
+        int k = band.index;
+        bands.unread[k] = true;
+        bands.lastAsked[k] = ask;
+        if (ask) ++bands.asked[k];
     } else {
         XPutImage(bands.display, bands.xWindow, bands.gc, image, 0, 0, windowX, windowY, w, h);
     }
-    bands.freeByte = band.start + static_cast<size_t>(rows) * band.pitch;
 }
 
 // As SDL's own frame buffer does at each update: the showing is on the
 // window when it returns, and no buffer is left for the server to read.
 void sdlBandsDone() {
-    XSync(bands.display, False);
-    for (int k = 0; k < 2; ++k) awaitRead(k, false);
+    allRead();
     bands.freeByte = 0;
 }
 
