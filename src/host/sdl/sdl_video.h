@@ -70,6 +70,7 @@ struct SdlBand {
     int rows = 0, pitch = 0;
     int index = 0;
     size_t start = 0;
+    int shift = 0, width = 0;  // the pixels before the area's in each row; its width
 };
 struct SdlBandWindow {
     int width = 0, height = 0;
@@ -87,9 +88,10 @@ bool sdlBandsFor(int areaWidth);
 // Called by sdlCpuPresent: the window rectangle r painted in colour.
 void sdlBandsFill(const SDL_Rect& r, uint32_t colour);
 // Called by sdlCpuPresent before each band it draws of the area columns
-// x .. x + width - 1: room in the buffer after the bands before it, or else
-// in the other buffer once the X server has read it.
-SdlBand sdlNextBand(int x, int width);
+// x .. x + width - 1, window column windowX on: room in the buffer after
+// the bands before it, or else in the other buffer once the X server has
+// read it.
+SdlBand sdlNextBand(int x, int width, int windowX);
 // Called by sdlCpuPresent for each band drawn: its first rows rows (which
 // are then taken) to the window at windowX, windowY.
 void sdlPutBand(const SdlBand& band, int rows, int windowX, int windowY);

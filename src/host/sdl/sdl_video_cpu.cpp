@@ -112,7 +112,7 @@ void drawChanges(SDL_Surface* window, const DotRect* changed, int count, bool sh
 // The changed area's window pixels, drawn and sent a band at a time.
 void sendInBands(const DotRect& pixels, PictureRows& rows, bool showCursor, const uint32_t palette[16]) {
     for (int top = pixels.y; top < pixels.y + pixels.height;) {
-        SdlBand band = sdlNextBand(pixels.x, pixels.width);
+        SdlBand band = sdlNextBand(pixels.x, pixels.width, sdlDrawing.area.x + pixels.x);
         int count = std::min(band.rows, pixels.y + pixels.height - top);
         scalePictureBandInto(rows, sdlDrawing.across, sdlDrawing.down, DotRect{pixels.x, top, pixels.width, count},
                              showCursor, palette, band.pixels, band.pitch);

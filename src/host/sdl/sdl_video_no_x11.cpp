@@ -4,7 +4,7 @@
 bool sdlBandsTaken(SdlBandWindow&) { return false; }
 bool sdlBandsFor(int) { return false; }
 void sdlBandsFill(const SDL_Rect&, uint32_t) {}
-SdlBand sdlNextBand(int, int) { return SdlBand{}; }
+SdlBand sdlNextBand(int, int, int) { return SdlBand{}; }
 void sdlPutBand(const SdlBand&, int, int, int) {}
 void sdlBandsDone() {}
 void sdlBandsClose() {}

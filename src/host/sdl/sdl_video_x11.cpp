@@ -267,7 +267,7 @@ bool sdlBandsTaken(SdlBandWindow& window) {
 // is inside the buffer too: room for two rows of the picture area leaves
 // at least one.
 bool sdlBandsFor(int areaWidth) {
-    size_t half = std::max(bandBytes, static_cast<size_t>(areaWidth) * 8);
+    size_t half = std::max(bandBytes, static_cast<size_t>(areaWidth) * 8 + 256);
     if (half == bands.half) return true;
     if (!allocate(half)) return false;
     for (int k = 0; k < 2; ++k) {
@@ -290,42 +290,50 @@ void sdlBandsFill(const SDL_Rect& r, uint32_t colour) {
 // Small areas (a cursor, a few tiles of a frame) share a buffer, so that a
 // showing of them waits for the server once, at its end. A buffer filled
 // is sent at once, so that the server reads it while the other is drawn.
-SdlBand sdlNextBand(int x, int width) {
-    size_t pitch = static_cast<size_t>(width) * 4, left = static_cast<size_t>(x) * 4;
-    size_t start = std::max(bands.freeByte, left);
+SdlBand sdlNextBand(int x, int width, int windowX) {
+    // Each row begins as far into a cache line as its pixels do in the
+    // window, so that the server copies them whole words at a time.
+    int shift = windowX % 16;
+    size_t pitch = static_cast<size_t>(shift + width + 15) / 16 * 64, left = static_cast<size_t>(x) * 4;
+    auto lineUp = [](size_t at) { return (at + 63) / 64 * 64; };
+    size_t start = lineUp(std::max(bands.freeByte, left));
     if (start + pitch > bands.half) {
         XFlush(bands.display);
         bands.current ^= 1;
         awaitRead(bands.current);
-        start = left;
+        start = lineUp(left);
     }
     uint8_t* buffer = bands.memory + static_cast<size_t>(bands.current) * bands.half;
-    return SdlBand{buffer + start - left, static_cast<int>((bands.half - start) / pitch), static_cast<int>(pitch),
-                   bands.current, start};
+    SdlBand band{buffer + start + static_cast<size_t>(shift) * 4 - left, static_cast<int>((bands.half - start) / pitch),
+                 static_cast<int>(pitch), bands.current, start};
+    band.shift = shift;
+    band.width = width;
+    return band;
 }
 
 void sdlPutBand(const SdlBand& band, int rows, int windowX, int windowY) {
     XImage* image = bands.images[band.index];
-    image->data = reinterpret_cast<char*>(bands.memory + static_cast<size_t>(band.index) * bands.half + band.start);
+    uint8_t* buffer = bands.memory + static_cast<size_t>(band.index) * bands.half;
+    image->data = reinterpret_cast<char*>(buffer + band.start);
     image->width = band.pitch / 4;
     image->height = rows;
     image->bytes_per_line = band.pitch;
-    auto w = static_cast<unsigned>(image->width), h = static_cast<unsigned>(rows);
+    auto w = static_cast<unsigned>(band.width), h = static_cast<unsigned>(rows);
     bands.freeByte = band.start + static_cast<size_t>(rows) * band.pitch;
     if (bands.shared) {
         // Only a put that leaves no room for another band as wide asks for
         // the server's word: most often the buffer is taken again after
         // it. The words cost the server and us more than small changes do.
-        uint8_t* buffer = bands.memory + static_cast<size_t>(band.index) * bands.half;
-        auto left = static_cast<size_t>(buffer + band.start - band.pixels);
-        bool ask = std::max(bands.freeByte, left) + static_cast<size_t>(band.pitch) > bands.half;
-        XShmPutImage(bands.display, bands.xWindow, bands.gc, image, 0, 0, windowX, windowY, w, h, ask ? True : False);
+        auto left = static_cast<size_t>(buffer + band.start + static_cast<size_t>(band.shift) * 4 - band.pixels);
+        bool ask = (std::max(bands.freeByte, left) + 63) / 64 * 64 + static_cast<size_t>(band.pitch) > bands.half;
+        XShmPutImage(bands.display, bands.xWindow, bands.gc, image, band.shift, 0, windowX, windowY, w, h,
+                     ask ? True : False);
         int k = band.index;
         bands.unread[k] = true;
         bands.lastAsked[k] = ask;
         if (ask) ++bands.asked[k];
     } else {
-        XPutImage(bands.display, bands.xWindow, bands.gc, image, 0, 0, windowX, windowY, w, h);
+        XPutImage(bands.display, bands.xWindow, bands.gc, image, band.shift, 0, windowX, windowY, w, h);
     }
 }
 
