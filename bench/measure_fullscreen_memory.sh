@@ -1,8 +1,8 @@
 #!/bin/bash
 # shellcheck source-path=SCRIPTDIR
-# Peak resident memory of the real game fullscreen on a large screen, where
-# the window is the one buffer that grows with it, and what of it is the
-# window's own pixels:
+# Peak resident memory of the real game fullscreen on a large screen, and
+# what of it the game shares with the X server, where the window's pixels
+# would be the one buffer that grows with the screen:
 #   bench/measure_fullscreen_memory.sh [BUILD_DIR] [WIDTHxHEIGHT]
 # Plays a keyboard game to its first frames fullscreen under a small window
 # manager in a private X server (3840x2160 unless told), as
@@ -35,8 +35,10 @@ wait_picture walk "$(recorded_frame maze)" || exit 1
 keys Up Up Left Up Right
 sleep 1
 peak=$(resident_peak_kb "$game_pid")
-# The window's pixels are the System V shared memory that the X server
-# reads them from.
+# What the X server reads the pixels from is System V shared memory: the
+# processor's two band buffers, two megabytes each whatever the screen
+# (SDL's frame buffer, as large as the window, where SDL's own way of
+# drawing is taken).
 window_pixels=$(awk '/^[0-9a-f]+-[0-9a-f]+ / { shared = $6 ~ /^\/SYSV/ } /^Rss:/ && shared { kb += $2 }
                      END { print kb + 0 }' "/proc/$game_pid/smaps")
 keys Escape
@@ -45,5 +47,5 @@ wait_game_end || exit 1
 cat <<REPORT
 irrgarten fullscreen in a $window_screen X server, window $size, drawn by: ${IRRGARTEN_RENDER:-its own choice}
   peak resident memory (VmHWM)            $peak kB   (aim <= 40 MB)
-  of it the window's pixels (shared)      $window_pixels kB
+  of it shared with the X server          $window_pixels kB
 REPORT

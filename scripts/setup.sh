@@ -21,7 +21,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 mode=${1:-play}
-packages="cmake g++ make pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-pc libpng-dev"
+packages="cmake g++ make pkg-config libsdl2-dev libx11-dev libxext-dev libfreetype-dev fonts-pc libpng-dev"
 # The browser version: emscripten brings its own clang, binaryen and Node.
 web_packages="emscripten"
 # The Windows build: Debian's mingw-w64 cross compiler (the posix flavour,

@@ -54,6 +54,8 @@ echo "== the same, drawn through an OpenGL renderer (Mesa's llvmpipe), and both 
 IRRGARTEN_RENDER=gpu tests/window/run.sh build escape_in_the_maze close_in_the_dialogue close_at_the_map \
     close_in_the_walk close_in_the_other_phases joystick display_gone display_gone_saves last_screen
 tests/window/render_paths.sh build
+echo "== the window on a 3840 x 2160 screen and in a window of no whole scale, pixel for pixel"
+tests/window/large_screen.sh build
 echo "== demos recorded and played back in a real X server"
 tests/window/demo.sh build
 echo "== the Windows build, its programs played under Wine in a real X server"

@@ -448,8 +448,8 @@ DotRect windowPixelsOf(const ScaleAxis& across, const ScaleAxis& down, const Dot
 // buffer and copied into the window in one sweep; the rows that repeat a
 // picture row are copies of the one finished before them. Text cells of 8
 // or 16 pixels go into the window straight from their cache instead.
-void scalePictureInto(PictureRows& rows, const ScaleAxis& across, const ScaleAxis& down, const DotRect& rect,
-                      bool showCursor, const uint32_t palette[16], uint8_t* area, int pitch) {
+void scalePictureBandInto(PictureRows& rows, const ScaleAxis& across, const ScaleAxis& down, const DotRect& rect,
+                          bool showCursor, const uint32_t palette[16], uint8_t* band, int pitch) {
     if (rect.width <= 0 || rect.height <= 0) return;
     static RowBuffers buffers;
     int x0 = rect.x, x1 = rect.x + rect.width;
@@ -467,11 +467,18 @@ void scalePictureInto(PictureRows& rows, const ScaleAxis& across, const ScaleAxi
     buffers.textRow[0] = buffers.textRow[1] = -1;
     bool straight = cells && cellsGoStraight(cells->cellPixels);
     for (int j = rect.y; j < rect.y + rect.height; ++j) {
-        auto* out = reinterpret_cast<uint32_t*>(area + static_cast<long>(j) * pitch);
+        auto* out = reinterpret_cast<uint32_t*>(band + static_cast<long>(j - rect.y) * pitch);
         if (straight)
             cellsRowIntoWindow(job, down, j, out);
         else
             copyIntoWindow(out + x0, windowRow(job, down, j) + x0, x1 - x0);
     }
     windowCopiesDone();
+}
+
+void scalePictureInto(PictureRows& rows, const ScaleAxis& across, const ScaleAxis& down, const DotRect& rect,
+                      bool showCursor, const uint32_t palette[16], uint8_t* area, int pitch) {
+    if (rect.width <= 0 || rect.height <= 0) return;
+    scalePictureBandInto(rows, across, down, rect, showCursor, palette, area + static_cast<long>(rect.y) * pitch,
+                         pitch);
 }

@@ -59,3 +59,10 @@ DotRect windowPixelsOf(const ScaleAxis& across, const ScaleAxis& down, const Dot
 // bytes a pixel in the layout of palette.
 void scalePictureInto(PictureRows& rows, const ScaleAxis& across, const ScaleAxis& down, const DotRect& rect,
                       bool showCursor, const uint32_t palette[16], uint8_t* area, int pitch);
+
+// Called by the window host where it hands the window its pixels a band of
+// rows at a time: the same pixels, into a buffer that holds only the window
+// rows rect.y .. rect.y + rect.height - 1; band points at the area's left
+// pixel of row rect.y.
+void scalePictureBandInto(PictureRows& rows, const ScaleAxis& across, const ScaleAxis& down, const DotRect& rect,
+                          bool showCursor, const uint32_t palette[16], uint8_t* band, int pitch);

@@ -300,6 +300,55 @@ TEST_F(ScaleTest, AnAreaDrawsItsPixelsOfTheWholeWindowAndNoOthers) {
                 }
 }
 
+// Drawn a band of rows at a time through a buffer that holds only those
+// rows, an area comes out as it does drawn whole, whatever the band's
+// height; nothing is written outside the band's part of the area.
+TEST_F(ScaleTest, BandByBandGivesTheAreaDrawnWhole) {
+    struct Case {
+        const char* what;
+        void (*make)();
+        int width, height;
+        DotRect area;
+    } cases[] = {
+        {"80 x 25, whole scale across", [] { fillText(80, 25); }, 1440, 1080, {0, 0, 1440, 1080}},
+        {"80 x 25, cells cut", [] { fillText(80, 25); }, 721, 541, {3, 7, 630, 460}},
+        {"40 x 25", [] { fillText(40, 25); }, 1280, 960, {16, 20, 64, 900}},
+        {"graphics, whole scale", fillPage, 1600, 1200, {0, 0, 1600, 1200}},
+        {"graphics, blended both ways", fillPage, 1000, 750, {5, 3, 990, 741}},
+    };
+    const uint32_t outside = 0xDEAD, unwritten = 0xBEEF;
+    for (const DrawingWay& way : drawingWays)
+        for (const Case& c : cases)
+            for (int bandRows : {1, 7, 64}) {
+                SCOPED_TRACE(std::string(c.what) + " in " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                             ", bands of " + std::to_string(bandRows) + ", " + way.name + " way");
+                useWay(way);
+                c.make();
+                place(c.width, c.height);
+                WindowPixels whole(static_cast<size_t>(c.width) * c.height + offset, outside);
+                PictureRows rows;
+                scalePictureInto(rows, across, down, c.area, true, paletteRgb,
+                                 reinterpret_cast<uint8_t*>(whole.data() + offset), c.width * 4);
+                // A row more than the band, to catch a band written too far.
+                WindowPixels band(static_cast<size_t>(c.width) * (bandRows + 1) + offset);
+                const DotRect& a = c.area;
+                PictureRows bandPictureRows;
+                for (int top = a.y; top < a.y + a.height; top += bandRows) {
+                    int count = std::min(bandRows, a.y + a.height - top);
+                    std::fill(band.begin(), band.end(), unwritten);
+                    scalePictureBandInto(bandPictureRows, across, down, DotRect{a.x, top, a.width, count}, true,
+                                         paletteRgb, reinterpret_cast<uint8_t*>(band.data() + offset), c.width * 4);
+                    for (int k = 0; k <= bandRows; ++k)
+                        for (int i = 0; i < c.width; ++i) {
+                            bool inside = k < count && i >= a.x && i < a.x + a.width;
+                            uint32_t got = band[offset + k * c.width + i];
+                            uint32_t want = inside ? whole[offset + (top + k) * c.width + i] : unwritten;
+                            ASSERT_EQ(got, want) << "band at row " << top << ", pixel " << i << "," << k;
+                        }
+                }
+            }
+}
+
 // At a whole scale a dot is a block of equal pixels: nearest neighbour,
 // nothing blended.
 TEST_F(ScaleTest, WholeScalesShowEveryDotAsABlockOfItsColour) {

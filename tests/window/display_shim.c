@@ -8,6 +8,8 @@
  * game has shown so far, whichever way it shows them. */
 #define _GNU_SOURCE
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -88,4 +90,31 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
     REAL(SDL_GL_SwapWindow);
     real(window);
     countFrame();
+}
+
+/* The processor's way on X11 puts a frame into the window in bands, and
+ * waits once at its end for the server to have it all: a frame is a wait
+ * that follows pixels put. */
+static int pixelsPut;
+
+Bool XShmPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int srcX, int srcY, int x, int y,
+                  unsigned width, unsigned height, Bool sendEvent) {
+    REAL(XShmPutImage);
+    pixelsPut = 1;
+    return real(display, drawable, gc, image, srcX, srcY, x, y, width, height, sendEvent);
+}
+
+int XPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int srcX, int srcY, int x, int y,
+              unsigned width, unsigned height) {
+    REAL(XPutImage);
+    pixelsPut = 1;
+    return real(display, drawable, gc, image, srcX, srcY, x, y, width, height);
+}
+
+int XSync(Display* display, Bool discard) {
+    REAL(XSync);
+    int result = real(display, discard);
+    if (pixelsPut) countFrame();
+    pixelsPut = 0;
+    return result;
 }

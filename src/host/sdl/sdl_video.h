@@ -51,6 +51,56 @@ SDL_Rect sdlPictureArea(int width, int height);
 // pixels to draw on, so that the next poll tries again.
 bool sdlCpuPresent(bool showCursor);
 
+// Called by sdlOpenWindow once the window is shown: whether the
+// processor has pixels to draw on (the X11 window itself, or SDL's frame
+// buffer).
+bool sdlCpuCanDraw();
+
+// --- sdl_video_x11.cpp (sdl_video_no_x11.cpp where there is no X11) ---
+
+// On X11 the processor's picture goes to the window a band of rows at a
+// time through two small buffers, as the X server holds the window's
+// pixels already: SDL's frame buffer would keep a second copy of them all,
+// 32 MB at 4K. A band's rows are as wide as the area drawn, rows of them
+// at most, pitch bytes apart; they begin start bytes into buffer index,
+// and pixels is where the picture area's left pixel of the first row
+// would be.
+struct SdlBand {
+    uint8_t* pixels = nullptr;
+    int rows = 0, pitch = 0;
+    int index = 0;
+    size_t start = 0;
+    int shift = 0, width = 0;  // the pixels before the area's in each row; its width
+};
+struct SdlBandWindow {
+    int width = 0, height = 0;
+    uint32_t palette[16];  // the 16 colours in the window's pixel layout
+    uint32_t black;
+};
+// Called by sdlCpuPresent at every showing before anything else, and by
+// sdlCpuCanDraw: whether the window is drawn band by band (an X11 window
+// of 4-byte pixels); if so fills window. Made ready once for each window.
+bool sdlBandsTaken(SdlBandWindow& window);
+// Called by sdlCpuPresent when they are: buffers that hold at least a row
+// of a picture area areaWidth pixels wide. Returns false when there are
+// none.
+bool sdlBandsFor(int areaWidth);
+// Called by sdlCpuPresent: the window rectangle r painted in colour.
+void sdlBandsFill(const SDL_Rect& r, uint32_t colour);
+// Called by sdlCpuPresent before each band it draws of the area columns
+// x .. x + width - 1, window column windowX on: room in the buffer after
+// the bands before it, or else in the other buffer once the X server has
+// read it.
+SdlBand sdlNextBand(int x, int width, int windowX);
+// Called by sdlCpuPresent for each band drawn: its first rows rows (which
+// are then taken) to the window at windowX, windowY.
+void sdlPutBand(const SdlBand& band, int rows, int windowX, int windowY);
+// Called by sdlCpuPresent once a showing is all sent: returns when the X
+// server has it all.
+void sdlBandsDone();
+// Called by sdlCloseWindow: the buffers and the X server's hold on them go.
+void sdlBandsClose();
+
 // --- sdl_video_gpu.cpp ---
 
 // Called by the window's opening, before it is shown: takes the graphics

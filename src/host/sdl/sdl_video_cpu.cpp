@@ -1,6 +1,8 @@
 // The window drawn by the processor: the picture scaled straight from the
-// page (or the text cells) into the window's own frame buffer, and only
-// what changed sent to the display. No graphics driver is loaded for it.
+// page (or the text cells) into the window's own pixels, and only what
+// changed sent to the display. No graphics driver is loaded for it. On
+// X11 the pixels go to the window band by band (sdl_video_x11.cpp); else
+// into SDL's frame buffer for the window.
 #include "host/sdl/sdl_video.h"
 
 #include <algorithm>
@@ -15,9 +17,10 @@ SDL_Surface* staging = nullptr;
 // --- where the picture goes ---
 
 // Whether the picture now lies elsewhere in the window, is scaled
-// otherwise or goes to another surface: then all of it is drawn again.
-bool placePicture(SDL_Surface* window) {
-    SDL_Rect area = sdlPictureArea(window->w, window->h);
+// otherwise or goes to another surface (none for the bands): then all of
+// it is drawn again.
+bool placePicture(int width, int height, SDL_Surface* window) {
+    SDL_Rect area = sdlPictureArea(width, height);
     const SDL_Rect& was = sdlDrawing.area;
     ScaleAxis& across = sdlDrawing.across;
     ScaleAxis& down = sdlDrawing.down;
@@ -66,15 +69,22 @@ DrawTarget drawTarget(SDL_Surface* window) {
 
 // --- drawing ---
 
-// The black bars beside or above and below the picture.
-void paintBars(SDL_Surface* window) {
+// The black bars beside or above and below the picture, in a window of
+// width x height pixels; some may be empty.
+struct Bars {
+    SDL_Rect bars[4];
+};
+Bars barsOf(int width, int height) {
     const SDL_Rect& a = sdlDrawing.area;
-    SDL_Rect bars[4] = {{0, 0, window->w, a.y},
-                        {0, a.y + a.h, window->w, window->h - a.y - a.h},
-                        {0, a.y, a.x, a.h},
-                        {a.x + a.w, a.y, window->w - a.x - a.w, a.h}};
+    return Bars{{{0, 0, width, a.y},
+                 {0, a.y + a.h, width, height - a.y - a.h},
+                 {0, a.y, a.x, a.h},
+                 {a.x + a.w, a.y, width - a.x - a.w, a.h}}};
+}
+
+void paintBars(SDL_Surface* window) {
     Uint32 black = SDL_MapRGB(window->format, 0, 0, 0);
-    for (const SDL_Rect& bar : bars)
+    for (const SDL_Rect& bar : barsOf(window->w, window->h).bars)
         if (bar.w > 0 && bar.h > 0) SDL_FillRect(window, &bar, black);
 }
 
@@ -97,12 +107,59 @@ void drawChanges(SDL_Surface* window, const DotRect* changed, int count, bool sh
     }
 }
 
+// --- band by band ---
+
+// The changed area's window pixels, drawn and sent a band at a time.
+void sendInBands(const DotRect& pixels, PictureRows& rows, bool showCursor, const uint32_t palette[16]) {
+    for (int top = pixels.y; top < pixels.y + pixels.height;) {
+        SdlBand band = sdlNextBand(pixels.x, pixels.width, sdlDrawing.area.x + pixels.x);
+        int count = std::min(band.rows, pixels.y + pixels.height - top);
+        scalePictureBandInto(rows, sdlDrawing.across, sdlDrawing.down, DotRect{pixels.x, top, pixels.width, count},
+                             showCursor, palette, band.pixels, band.pitch);
+        sdlPutBand(band, count, sdlDrawing.area.x + pixels.x, sdlDrawing.area.y + top);
+        top += count;
+    }
+}
+
+// The same showing as into SDL's frame buffer below, the bars painted by
+// the X server.
+bool presentInBands(const SdlBandWindow& window, bool showCursor) {
+    bool whole = placePicture(window.width, window.height, nullptr) || sdlWindow.mustRedraw;
+    if (!sdlBandsFor(sdlDrawing.area.w)) return false;
+    if (whole) sdlDrawing.shown.valid = false;
+    DotRect changed[maxChangedAreas];
+    int count = changedAreas(sdlDrawing.shown, showCursor, changed);
+    sdlDrawing.sent.clear();
+    if (whole)
+        for (const SDL_Rect& bar : barsOf(window.width, window.height).bars)
+            if (bar.w > 0 && bar.h > 0) sdlBandsFill(bar, window.black);
+    PictureRows rows;
+    for (int i = 0; i < count; ++i) {
+        DotRect pixels = windowPixelsOf(sdlDrawing.across, sdlDrawing.down, changed[i]);
+        if (pixels.width == 0) continue;
+        sendInBands(pixels, rows, showCursor, window.palette);
+        sdlDrawing.sent.push_back(
+            SDL_Rect{sdlDrawing.area.x + pixels.x, sdlDrawing.area.y + pixels.y, pixels.width, pixels.height});
+    }
+    sdlBandsDone();
+    sdlWindow.mustRedraw = false;
+    if (whole) sdlDrawing.sent.assign(1, SDL_Rect{0, 0, window.width, window.height});
+    return true;
+}
+
 }  // namespace
 
+bool sdlCpuCanDraw() {
+    SdlBandWindow bands;
+    return sdlBandsTaken(bands) || SDL_GetWindowSurface(sdlWindow.window);
+}
+
 bool sdlCpuPresent(bool showCursor) {
+    SdlBandWindow bands;
+    if (sdlBandsTaken(bands)) return presentInBands(bands, showCursor);
     SDL_Surface* window = SDL_GetWindowSurface(sdlWindow.window);
     if (!window) return false;
-    bool whole = placePicture(window) || sdlWindow.mustRedraw;
+    bool whole = placePicture(window->w, window->h, window) || sdlWindow.mustRedraw;
     if (!prepareStaging(window)) return false;
     if (whole) sdlDrawing.shown.valid = false;
     DotRect changed[maxChangedAreas];

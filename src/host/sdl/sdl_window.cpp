@@ -92,7 +92,7 @@ bool sdlOpenWindow(const WindowStart& start, std::string& message) {
         sdlSetWindowIcon();
         SDL_ShowWindow(window);
     }
-    if (!window || (!sdlDrawing.renderer && !SDL_GetWindowSurface(window))) {
+    if (!window || (!sdlDrawing.renderer && !sdlCpuCanDraw())) {
         message = sdlNoWindowMessage();
         return false;
     }
@@ -106,6 +106,7 @@ std::string sdlNoWindowMessage() {
 }
 
 void sdlCloseWindow() {
+    sdlBandsClose();
     if (sdlDrawing.renderer) SDL_DestroyRenderer(sdlDrawing.renderer);
     sdlDrawing.renderer = nullptr;
     sdlDrawing.surface = nullptr;
