@@ -53,6 +53,11 @@ int SDL_GetDesktopDisplayMode(int display, SDL_DisplayMode* mode) {
 
 static long frames;
 
+/* SDL's frame buffer and OpenGL's software rasterizer put their pixels
+ * through Xlib too, inside the calls counted below: those puts are not the
+ * game's own bands. */
+static int insideLibraryShowing;
+
 static void countFrame(void) {
     static int file = -2;
     if (file == -2) {
@@ -68,27 +73,35 @@ static void countFrame(void) {
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
     REAL(SDL_UpdateWindowSurface);
+    ++insideLibraryShowing;
     int result = real(window);
+    --insideLibraryShowing;
     countFrame();
     return result;
 }
 
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
     REAL(SDL_UpdateWindowSurfaceRects);
+    ++insideLibraryShowing;
     int result = real(window, rects, count);
+    --insideLibraryShowing;
     countFrame();
     return result;
 }
 
 void SDL_RenderPresent(SDL_Renderer* renderer) {
     REAL(SDL_RenderPresent);
+    ++insideLibraryShowing;
     real(renderer);
+    --insideLibraryShowing;
     countFrame();
 }
 
 void SDL_GL_SwapWindow(SDL_Window* window) {
     REAL(SDL_GL_SwapWindow);
+    ++insideLibraryShowing;
     real(window);
+    --insideLibraryShowing;
     countFrame();
 }
 
@@ -100,14 +113,14 @@ static int pixelsPut;
 Bool XShmPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int srcX, int srcY, int x, int y,
                   unsigned width, unsigned height, Bool sendEvent) {
     REAL(XShmPutImage);
-    pixelsPut = 1;
+    if (!insideLibraryShowing) pixelsPut = 1;
     return real(display, drawable, gc, image, srcX, srcY, x, y, width, height, sendEvent);
 }
 
 int XPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int srcX, int srcY, int x, int y,
               unsigned width, unsigned height) {
     REAL(XPutImage);
-    pixelsPut = 1;
+    if (!insideLibraryShowing) pixelsPut = 1;
     return real(display, drawable, gc, image, srcX, srcY, x, y, width, height);
 }
 
