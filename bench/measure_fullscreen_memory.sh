@@ -16,14 +16,7 @@ window_work_name=fullscreen-memory
 window_setup "${1:-build}" || exit 1
 current=fullscreen
 
-# Fullscreen is the window manager's business, as on a desktop.
-jwm -f "$window_here/jwmrc" >"$work/jwm.log" 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null; window_cleanup' EXIT
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+window_manager_start || exit 1
 
 game_args=(--fullscreen)
 start_game fullscreen || exit 1

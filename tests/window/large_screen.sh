@@ -19,12 +19,6 @@ window_screen=3840x2160
 
 failures=0
 
-fails() {  # fails WHAT
-    say "$current: FAILED: $*"
-    failures=$((failures + 1))
-    return 1
-}
-
 # exactly NAME KEYS_FILE: the window captured as NAME.png equals the
 # picture of the game after the keys in KEYS_FILE in a window of its size.
 exactly() {
@@ -39,17 +33,6 @@ exactly() {
     [ "$status" -eq 0 ] || fails "the $1 in $size is not the rule's picture"
 }
 
-# The window at WIDTHxHEIGHT, and no capture before it is.
-to_size() {
-    xdotool windowsize "$window" "${1%x*}" "${1#*x}"
-    local tries=0
-    until xdotool getwindowgeometry "$window" | grep -q "Geometry: $1"; do
-        [ "$tries" -ge 50 ] && fails "the window did not take $1" && return 1
-        sleep 0.1
-        tries=$((tries + 1))
-    done
-}
-
 window_setup "${1:-build}" || exit 1
 current=references
 record maze "$maze_answers" "space" || exit 1
@@ -61,14 +44,7 @@ turned_frame=$(recorded_frame turn)
 echo space >"$work/walk.keys"
 echo space Left >"$work/turn.keys"
 
-# Fullscreen is the window manager's business, as on a desktop.
-jwm -f "$window_here/jwmrc" >"$work/jwm.log" 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null; window_cleanup' EXIT
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+window_manager_start || exit 1
 
 game_args=(--fullscreen)
 start_game fullscreen || exit 1
@@ -81,7 +57,7 @@ exactly fullscreen-walk "$work/walk.keys"
 # 1111 x 777: a picture area of 1036 x 777, 3.24 pixels a dot across and
 # 3.885 down.
 keys F11
-to_size 1111x777 || exit 1
+window_to_size 1111x777 || exit 1
 wait_picture windowed-walk "$first_frame" || exit 1
 exactly windowed-walk "$work/walk.keys"
 # A turn redraws only the parts of the frame that changed, in bands of
@@ -96,7 +72,7 @@ wait_game_end || exit 1
 # server cannot read the game's memory: the bands go in the requests.
 game_args=()
 start_game through-requests DISPLAY="unix/$DISPLAY" || exit 1
-to_size 1111x777 || exit 1
+window_to_size 1111x777 || exit 1
 answer_lines "$maze_answers" || exit 1
 keys space
 wait_picture requests-walk "$first_frame" || exit 1

@@ -107,8 +107,57 @@ window_start_server() {
 
 window_cleanup() {
     window_stop_game
+    window_manager_stop
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=""
+}
+
+# --- waiting, the window manager, the window's size ---
+
+# settle TEST...: TEST again and again until it passes, at most 10 s.
+settle() {
+    local tries=0
+    until "$@"; do
+        [ "$tries" -ge 100 ] && return 1
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+}
+
+# Fullscreen is the window manager's business, so the games that go
+# fullscreen run under one, as on a desktop; window_cleanup stops it.
+window_manager_start() {
+    jwm -f "$window_here/jwmrc" >"$work/jwm.log" 2>&1 &
+    wm_pid=$!
+    settle window_manager_ready && return 0
+    say "$current: the window manager did not start:"
+    cat "$work/jwm.log"
+    return 1
+}
+
+# Ready once it names its check window on the root window, as a window
+# manager does that follows the desktop's conventions.
+window_manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+window_manager_stop() {
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+    wm_pid=""
+}
+
+# fails WHAT: one more fault of a suite that counts them in failures.
+fails() {
+    say "$current: FAILED: $*"
+    failures=$((failures + 1))
+    return 1
+}
+
+window_has_size() { xdotool getwindowgeometry "$window" | grep -q "Geometry: $1"; }
+
+# window_to_size WIDTHxHEIGHT: the game's window at that size, and no
+# capture before it is.
+window_to_size() {
+    xdotool windowsize "$window" "${1%x*}" "${1#*x}"
+    settle window_has_size "$1" || fails "the window did not take $1"
 }
 
 # --- one game ---

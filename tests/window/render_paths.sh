@@ -21,22 +21,10 @@ step_rounding=2
 
 failures=0
 
-fails() {  # fails WHAT
-    say "$current: FAILED: $*"
-    failures=$((failures + 1))
-    return 1
-}
-
 # The window at the size of the comparison, and no capture before it is.
 to_comparison_size() {
     xdotool windowmove "$window" 0 0
-    xdotool windowsize "$window" 1600 1200
-    local tries=0
-    until xdotool getwindowgeometry "$window" | grep -q 'Geometry: 1600x1200'; do
-        [ "$tries" -ge 50 ] && fails "the window did not take 1600 x 1200" && return 1
-        sleep 0.1
-        tries=$((tries + 1))
-    done
+    window_to_size 1600x1200
 }
 
 keyboard_game() {  # keyboard_game WAY: WAY-map.png, WAY-frame.png

@@ -66,36 +66,6 @@ command_line() {
 
 window_size() { xwininfo "$@" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 
-# settle TEST...: TEST again and again until it passes, at most 10 s.
-settle() {
-    local tries=0
-    until "$@"; do
-        [ "$tries" -ge 100 ] && return 1
-        sleep 0.1
-        tries=$((tries + 1))
-    done
-}
-
-# Fullscreen is the window manager's business, so these games run under
-# one, as on a desktop.
-window_manager_start() {
-    jwm -f "$window_here/jwmrc" >"$work/jwm.log" 2>&1 &
-    wm_pid=$!
-    settle window_manager_ready && return 0
-    say "$current: the window manager did not start:"
-    cat "$work/jwm.log"
-    return 1
-}
-
-# Ready once it names its check window on the root window, as a window
-# manager does that follows the desktop's conventions.
-window_manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
-window_manager_stop() {
-    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-    wm_pid=""
-}
-
 # is_fullscreen yes|no: does the window manager show the game's window over
 # the whole screen?
 is_fullscreen() {
