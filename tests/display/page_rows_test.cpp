@@ -4,6 +4,7 @@
 // high bits set and rows cut anywhere.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -25,6 +26,13 @@ class PageRows : public ::testing::Test {
 protected:
     void TearDown() override { usePageRowsWay(true); }
 };
+
+// A palette in another layout than 0xRRGGBB, with every byte in use.
+constexpr auto oddPalette = [] {
+    std::array<uint32_t, 16> palette{};
+    for (uint32_t i = 0; i < 16; ++i) palette[i] = 0x01020304u * (i + 1) ^ 0xA5000000u;
+    return palette;
+}();
 
 std::vector<uint8_t> noisyPage() {
     std::vector<uint8_t> page(pageSize);
@@ -74,11 +82,8 @@ TEST_F(PageRows, APartOfABandTurnsItsColumnsAndNoOthers) {
 
 TEST_F(PageRows, LookupTakesTheLowFourBitsForAnyCount) {
     std::vector<uint8_t> page = noisyPage();
-    // A palette in another layout than 0xRRGGBB, with every byte in use.
-    uint32_t palette[16];
-    for (int i = 0; i < 16; ++i) palette[i] = 0x01020304u * static_cast<uint32_t>(i + 1) ^ 0xA5000000u;
     PaletteBytes split;
-    splitPalette(palette, split);
+    splitPalette(oddPalette.data(), split);
     for (const Way& way : ways) {
         usePageRowsWay(way.fastest);
         for (int count : {0, 1, 15, 16, 31, 32, 33, 63, 64, 65, 319, 320}) {
@@ -86,7 +91,7 @@ TEST_F(PageRows, LookupTakesTheLowFourBitsForAnyCount) {
                 std::vector<uint32_t> out(count + 1, 0xDEADBEEF);
                 lookUpColours(page.data() + start, count, split, out.data());
                 for (int i = 0; i < count; ++i)
-                    ASSERT_EQ(out[i], palette[page[start + i] & 15])
+                    ASSERT_EQ(out[i], oddPalette[page[start + i] & 15])
                         << way.name << " way, count " << count << ", from " << start << ", at " << i;
                 EXPECT_EQ(out[count], 0xDEADBEEF) << way.name << " way wrote past count " << count;
             }
@@ -99,10 +104,8 @@ TEST_F(PageRows, LookupTakesTheLowFourBitsForAnyCount) {
 // rows or after them written.
 TEST_F(PageRows, LookingUpRowsIsEachRowLookedUpAndNothingBeside) {
     std::vector<uint8_t> page = noisyPage();
-    uint32_t palette[16];
-    for (int i = 0; i < 16; ++i) palette[i] = 0x01020304u * static_cast<uint32_t>(i + 1) ^ 0xA5000000u;
     PaletteBytes split;
-    splitPalette(palette, split);
+    splitPalette(oddPalette.data(), split);
     const int numbersPitch = screenWidth, outPitch = 4 * 80 + 12;
     for (const Way& way : ways) {
         usePageRowsWay(way.fastest);
@@ -112,7 +115,7 @@ TEST_F(PageRows, LookingUpRowsIsEachRowLookedUpAndNothingBeside) {
                 lookUpColourRows(page.data() + 5, numbersPitch, count, rowCount, split, out.data(), outPitch);
                 for (int i = 0; i < static_cast<int>(out.size()); ++i) {
                     int row = i / outPitch, column = i % outPitch / 4;
-                    uint32_t colour = palette[page[5 + row * numbersPitch + column] & 15];
+                    uint32_t colour = oddPalette[page[5 + row * numbersPitch + column] & 15];
                     bool inside = row < rowCount && column < count;
                     ASSERT_EQ(out[i], inside ? static_cast<uint8_t>(colour >> (8 * (i % 4))) : 0xAB)
                         << way.name << " way, count " << count << ", rows " << rowCount << ", byte " << i;

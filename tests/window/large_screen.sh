@@ -33,6 +33,17 @@ exactly() {
     [ "$status" -eq 0 ] || fails "the $1 in $size is not the rule's picture"
 }
 
+# walk_and_turn NAME: the first frame of the walk, then a turn, which
+# redraws only the parts of the frame that changed, in bands of their own
+# widths; each against the rule's picture.
+walk_and_turn() {
+    wait_picture "$1-walk" "$first_frame" || return 1
+    exactly "$1-walk" "$work/walk.keys"
+    keys Left
+    wait_picture "$1-turn" "$turned_frame" || return 1
+    exactly "$1-turn" "$work/turn.keys"
+}
+
 window_setup "${1:-build}" || exit 1
 current=references
 record maze "$maze_answers" "space" || exit 1
@@ -58,13 +69,7 @@ exactly fullscreen-walk "$work/walk.keys"
 # 3.885 down.
 keys F11
 window_to_size 1111x777 || exit 1
-wait_picture windowed-walk "$first_frame" || exit 1
-exactly windowed-walk "$work/walk.keys"
-# A turn redraws only the parts of the frame that changed, in bands of
-# their own widths.
-keys Left
-wait_picture windowed-turn "$turned_frame" || exit 1
-exactly windowed-turn "$work/turn.keys"
+walk_and_turn windowed || exit 1
 keys Escape
 wait_game_end || exit 1
 
@@ -75,11 +80,7 @@ start_game through-requests DISPLAY="unix/$DISPLAY" || exit 1
 window_to_size 1111x777 || exit 1
 answer_lines "$maze_answers" || exit 1
 keys space
-wait_picture requests-walk "$first_frame" || exit 1
-exactly requests-walk "$work/walk.keys"
-keys Left
-wait_picture requests-turn "$turned_frame" || exit 1
-exactly requests-turn "$work/turn.keys"
+walk_and_turn requests || exit 1
 keys Escape
 wait_game_end || exit 1
 if [ "$failures" -gt 0 ]; then

@@ -144,6 +144,15 @@ window_manager_stop() {
     wm_pid=""
 }
 
+# check CONDITION-TEXT COMMAND...: one assertion of a case.
+check() {
+    local what=$1
+    shift
+    "$@" && return 0
+    say "$current: FAILED: $what"
+    return 1
+}
+
 # fails WHAT: one more fault of a suite that counts them in failures.
 fails() {
     say "$current: FAILED: $*"
@@ -158,6 +167,21 @@ window_has_size() { xdotool getwindowgeometry "$window" | grep -q "Geometry: $1"
 window_to_size() {
     xdotool windowsize "$window" "${1%x*}" "${1#*x}"
     settle window_has_size "$1" || fails "the window did not take $1"
+}
+
+# record_to_the_exit: the recorder's maze game (its map and first frame)
+# and a walk along the map's route to the exit; sets map_picture,
+# first_frame, route and congratulation_picture.
+record_to_the_exit() {
+    record maze "$maze_answers" "space" || return 1
+    map_picture=$(recorded_text_screen maze '^┌')
+    first_frame=$(recorded_frame maze)
+    check "the recorder shows a map and a first frame" test -n "$map_picture" -a -n "$first_frame" || return 1
+    route=$("$window_tool" route "${map_picture%.png}.txt") || return 1
+    record walk "$maze_answers" "space $route" || return 1
+    # Without Esc among the keys, only the exit ends the walk.
+    check "the recorded walk ($route) reaches the exit" grep -q 'the game ended$' "$work/walk.log" || return 1
+    congratulation_picture=$(recorded_text_screen walk '^Gratuliere')
 }
 
 # --- one game ---

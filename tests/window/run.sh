@@ -17,16 +17,6 @@ idle_limit=2.0
 failures=0
 failed_cases=""
 
-check() {  # check CONDITION-TEXT COMMAND...: one assertion of a case
-    local what=$1
-    shift
-    if "$@"; then
-        return 0
-    fi
-    say "$current: FAILED: $what"
-    return 1
-}
-
 # A game that burns the processor while it waits still plays on, so that
 # one run shows every fault; the case fails at its end.
 check_idle() {  # check_idle WHERE
@@ -63,16 +53,7 @@ make_references() {
     length=$(awk -v r="$row" 'NR == r { print length($0) }' "$text")
     dialogue_cursor="$((length * 9)),$(((row - 1) * 16)),$((length * 9 + 8)),$((row * 16 - 1))"
 
-    record maze "$maze_answers" "space" || return 1
-    map_picture=$(recorded_text_screen maze '^┌')
-    first_frame=$(recorded_frame maze)
-    check "the recorder shows a map and a first frame" test -n "$map_picture" -a -n "$first_frame" || return 1
-    route=$("$window_tool" route "${map_picture%.png}.txt") || return 1
-
-    record walk "$maze_answers" "space $route" || return 1
-    # Without Esc among the keys, only the exit ends the walk.
-    check "the recorded walk ($route) reaches the exit" grep -q 'the game ended$' "$work/walk.log" || return 1
-    congratulation_picture=$(recorded_text_screen walk '^Gratuliere')
+    record_to_the_exit || return 1
     record break "3,"$'\x03'",.5,t" "" || return 1
     break_picture=$(recorded_text_screen break '^\*Break\*$')
     check "the recorder shows the congratulation and the stop screen" \

@@ -19,14 +19,6 @@ window_work_name=windows-tests
 failures=0
 failed_cases=""
 
-check() {  # check CONDITION-TEXT COMMAND...: one assertion of a case
-    local what=$1
-    shift
-    "$@" && return 0
-    say "$current: FAILED: $what"
-    return 1
-}
-
 # --- Wine ---
 
 wine_setup() {
@@ -94,16 +86,9 @@ make_references() {
     record dialogue "$dialogue_answers" "$dialogue_keys" || return 1
     dialogue_picture=$(recorded_text_screen dialogue 'Breite n')
     dialogue_cursor=$(cursor_cell "${dialogue_picture%.png}.txt")
-    record maze "$maze_answers" "space" || return 1
+    record_to_the_exit || return 1
     prompt_picture=$work/maze/001.png
     prompt_cursor=$(cursor_cell "$work/maze/001.txt")
-    map_picture=$(recorded_text_screen maze '^┌')
-    first_frame=$(recorded_frame maze)
-    check "the recorder shows a map and a first frame" test -n "$map_picture" -a -n "$first_frame" || return 1
-    route=$("$window_tool" route "${map_picture%.png}.txt") || return 1
-    record walk "$maze_answers" "space $route" || return 1
-    check "the recorded walk ($route) reaches the exit" grep -q 'the game ended$' "$work/walk.log" || return 1
-    congratulation_picture=$(recorded_text_screen walk '^Gratuliere')
     check "the recorder shows the congratulation" test -n "$congratulation_picture"
 }
 
