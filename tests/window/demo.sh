@@ -170,23 +170,7 @@ headless_in_window() {
     game_args=()
     wait_picture hw-map "$map_picture" || return 1
     learn_area hw-map "$map_picture" || return 1
-    local from=1 found seen=0 distinct=0 last=0
-    while kill -0 "$game_pid" 2>/dev/null; do
-        capture hw-now 2>/dev/null || break
-        kill -0 "$game_pid" 2>/dev/null || break  # the window may be gone before the capture
-        # The cleared graphics screen, shown for a moment before the first
-        # frame is painted, is no picture of the recorder's.
-        "$window_tool" colour-share "$work/hw-now.png" 000000 99.9 >/dev/null && continue
-        found=$("$window_tool" find "$work/hw-now.png" "$work/headless" "$from" "$area") || {
-            cp "$work/hw-now.png" "$work/hw-mismatch.png"
-            fails "the window shows none of the recorder's pictures from $from on (hw-mismatch.png)"
-            return 1
-        }
-        seen=$((seen + 1))
-        [ "$found" -ne "$last" ] && distinct=$((distinct + 1))
-        from=$found
-        last=$found
-    done
+    follow_recorded hw-now "$work/headless" "$area" || return 1
     wait_game_end || return 1
     [ "$game_status" -eq 0 ] || fails "status $game_status" || return 1
     say "$current: $seen captures, $distinct different pictures, all in order"

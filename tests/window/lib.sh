@@ -448,6 +448,42 @@ capture() {
         convert "xwd:$work/$1.xwd" "png:$work/$1.png" && rm -f "$work/$1.xwd"
 }
 
+# follow_recorded NAME DIR AREA: captures the window as NAME.png while the
+# game runs; each picture it settles on must be one of DIR's, in order
+# (irrgarten-shot's numbering, AREA as window_tool area prints it). A
+# capture may catch the window between two of a frame's updates, most
+# often under Wine, whose window takes a frame's changed areas one after
+# the other. A capture that shows none of the pictures is taken again, and
+# the case fails when the same wrong picture stays for two captures
+# running, or when ten running show none of them. Sets seen, distinct and
+# last.
+follow_recorded() {
+    local name=$1 dir=$2 area=$3 from=1 found tries
+    seen=0 distinct=0 last=0
+    while kill -0 "$game_pid" 2>/dev/null; do
+        capture "$name" 2>/dev/null || break
+        kill -0 "$game_pid" 2>/dev/null || break  # the window may be gone before the capture
+        # The cleared graphics screen, shown for a moment before the first
+        # frame is painted, is no picture of the recorder's.
+        "$window_tool" colour-share "$work/$name.png" 000000 99.9 >/dev/null && continue
+        tries=0
+        until found=$("$window_tool" find "$work/$name.png" "$dir" "$from" "$area"); do
+            cp "$work/$name.png" "$work/$name-mismatch.png"
+            capture "$name" 2>/dev/null && kill -0 "$game_pid" 2>/dev/null || return 0
+            tries=$((tries + 1))
+            if "$window_tool" same "$work/$name.png" "$work/$name-mismatch.png" >/dev/null || [ "$tries" -ge 10 ]; then
+                say "$current: FAILED: the window shows none of the recorder's pictures from $from on ($name-mismatch.png)"
+                return 1
+            fi
+        done
+        seen=$((seen + 1))
+        [ "$found" -ne "$last" ] && distinct=$((distinct + 1))
+        from=$found
+        last=$found
+    done
+    return 0
+}
+
 # Before each capture of the waits below: a command that nudges the game
 # (a button press that may come too early to count), or nothing.
 nudge=""

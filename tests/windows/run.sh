@@ -263,21 +263,9 @@ linux_demo() {
     game_args=("${saved[@]}")
     [ "$started" -eq 0 ] || return 1
     wait_picture ld-map "$map_picture" || return 1
-    local area from=1 found last=0 distinct=0
+    local area
     area=$("$window_tool" area "$work/ld-map.png" "$map_picture") || return 1
-    while kill -0 "$game_pid" 2>/dev/null; do
-        capture ld-now 2>/dev/null || break
-        kill -0 "$game_pid" 2>/dev/null || break
-        "$window_tool" colour-share "$work/ld-now.png" 000000 99.9 >/dev/null && continue
-        found=$("$window_tool" find "$work/ld-now.png" "$work/linux" "$from" "$area") || {
-            cp "$work/ld-now.png" "$work/ld-mismatch.png"
-            say "$current: FAILED: the window shows none of the recorder's pictures from $from on"
-            return 1
-        }
-        [ "$found" -ne "$last" ] && distinct=$((distinct + 1))
-        from=$found
-        last=$found
-    done
+    follow_recorded ld-now "$work/linux" "$area" || return 1
     ends_with_status_0 || return 1
     say "$current: $distinct different pictures of the recorder's, in order, the last its number $last"
     check "at least 4 different pictures seen" test "$distinct" -ge 4
