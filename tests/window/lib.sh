@@ -203,8 +203,9 @@ start_game() {
     current=$name
     rm -f "$work/$name.launch"
     # As a shell starts a program in the foreground: a background job of a
-    # script would start with Ctrl+C ignored.
-    "$window_tool" launch "$work/$name.launch" -- env --default-signal=INT,QUIT TZ=UTC \
+    # script would start with Ctrl+C ignored, and one of a suite run under
+    # nohup with SIGHUP ignored.
+    "$window_tool" launch "$work/$name.launch" -- env --default-signal=INT,QUIT,HUP TZ=UTC \
         LD_PRELOAD="$faketime_library${preload_extra:+:$preload_extra}" \
         FAKETIME="$frozen_time" FAKETIME_DONT_FAKE_MONOTONIC=1 XDG_CONFIG_HOME="$work/config-$name" \
         "$@" "$game" "${game_args[@]}" >"$work/$name.out" 2>"$work/$name.err" </dev/null &
