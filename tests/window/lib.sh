@@ -477,6 +477,7 @@ follow_recorded() {
                 return 1
             fi
         done
+        [ "$tries" -gt 0 ] && say "$current: a capture between two pictures, taken again ($name-mismatch.png)"
         seen=$((seen + 1))
         [ "$found" -ne "$last" ] && distinct=$((distinct + 1))
         from=$found
