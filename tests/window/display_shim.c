@@ -5,7 +5,11 @@
  * reports none (the game then assumes 60 Hz), so that thousands of frames
  * would take minutes.
  * WINDOW_TEST_FRAMES: a file that always holds the number of frames the
- * game has shown so far, whichever way it shows them. */
+ * game has shown so far, whichever way it shows them.
+ * WINDOW_TEST_LATE_WAKEUP: when set, each window that SDL has woken a wait
+ * through gets one more of those wake-ups just after it is destroyed, as
+ * when the server takes the window away before a wake-up sent a moment
+ * earlier on SDL's other connection. */
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -129,5 +133,32 @@ int XSync(Display* display, Bool discard) {
     int result = real(display, discard);
     if (pixelsPut) countFrame();
     pixelsPut = 0;
+    return result;
+}
+
+/* --- a wake-up that comes too late --- */
+
+static Display* wakeDisplay;
+static Window wokenWindow;
+static XEvent wakeEvent;
+
+Status XSendEvent(Display* display, Window window, Bool propagate, long mask, XEvent* event) {
+    REAL(XSendEvent);
+    if (event->type == ClientMessage && window != DefaultRootWindow(display)) {
+        wakeDisplay = display;
+        wokenWindow = window;
+        wakeEvent = *event;
+    }
+    return real(display, window, propagate, mask, event);
+}
+
+int XDestroyWindow(Display* display, Window window) {
+    REAL(XDestroyWindow);
+    int result = real(display, window);
+    if (getenv("WINDOW_TEST_LATE_WAKEUP") && wakeDisplay && window == wokenWindow) {
+        XSync(display, False);
+        XSendEvent(wakeDisplay, window, False, NoEventMask, &wakeEvent);
+        XFlush(wakeDisplay);
+    }
     return result;
 }

@@ -264,6 +264,32 @@ close_in_the_other_phases() {
     check "the stop screen left in the terminal" grep -q '^\*Break\*$' "$work/close-end.out"
 }
 
+# --- a wake-up after the window's end ---
+
+# SDL wakes the main thread's wait with an event sent to the window on a
+# connection of its own, and the server may take the window away before
+# that event: it refuses it then. The display here sends one such late
+# wake-up at every window's end. Closed in the dialogue and on the last
+# screen, the game still ends with status 0 and says nothing.
+late_wakeup() {
+    preload_extra=$display_shim
+    export WINDOW_TEST_LATE_WAKEUP=1
+    one_late_wakeup
+    local result=$?
+    unset WINDOW_TEST_LATE_WAKEUP
+    preload_extra=""
+    return "$result"
+}
+
+one_late_wakeup() {
+    start_game late-wakeup-dialogue || return 1
+    xdotool type -- 12
+    close_window
+    ends_with_status_0 || return 1
+    check "nothing on standard error" test ! -s "$work/late-wakeup-dialogue.err" || return 1
+    one_last_screen exit close 0
+}
+
 # --- ten thousand keys at once ---
 
 # The display reports a fast refresh here, so that the keys' frames come

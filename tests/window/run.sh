@@ -255,6 +255,6 @@ make_references || { say "cannot make the reference pictures"; exit 1; }
 shift
 cases=${*:-whole_game last_screen escape_in_the_maze close_in_the_dialogue close_at_the_map close_in_the_walk window_icon
              no_display joystick signals stuck_display display_gone display_gone_saves close_in_the_other_phases
-             key_burst command_line settings_stick closed_streams broken_pipe full_output}
+             late_wakeup key_burst command_line settings_stick closed_streams broken_pipe full_output}
 # shellcheck disable=SC2086
 run_cases "all passed" $cases

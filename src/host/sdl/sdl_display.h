@@ -24,7 +24,8 @@ int sdlSleepOnDisplay(Uint32 milliseconds);
 
 // Called by the host's start on the main thread, before SDL opens the
 // display: a display that goes away ends the game with one line and status
-// 1, what the player changed saved, on whichever thread Xlib finds it.
+// 1, what the player changed saved, on whichever thread Xlib finds it; and
+// SDL's wake-up refused because the window has just gone ends nothing.
 void sdlWatchDisplay();
 // Called by hostExit: whether the display went away, so that nothing more
 // is said to it.

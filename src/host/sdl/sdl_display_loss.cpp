@@ -3,9 +3,13 @@
 // requests and events, and its exit runs the program's exit handlers while
 // other threads still use SDL; the game says in one line what happened,
 // saves what the player changed, and ends at once.
+//
+// Also the one refusal of the server that is no fault: SDL's wake-up sent
+// to a window that has just gone.
 #include "host/sdl/sdl_display.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -55,8 +59,28 @@ int displayGone(Display* display) {
     std::_Exit(1);
 }
 
+// --- a wake-up too late ---
+
+// SDL wakes the main thread's wait with an event sent to the window on a
+// connection of its own. When the window closes as one goes out, the
+// server may take the window away first and refuse the event, and Xlib
+// learns of it as SDL closes that connection at the game's very end: its
+// own handler would end the game there with status 1 and its report.
+// Set before SDL opens the display, this handler is the one SDL's
+// handler hands every error on to, and the one it puts back at its end;
+// every other error goes on to Xlib's, as before.
+XErrorHandler xlibsErrorHandler = nullptr;
+
+int passOverLateWakeup(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    return xlibsErrorHandler ? xlibsErrorHandler(display, error) : 0;
+}
+
 }  // namespace
 
-void sdlWatchDisplay() { XSetIOErrorHandler(displayGone); }
+void sdlWatchDisplay() {
+    XSetIOErrorHandler(displayGone);
+    xlibsErrorHandler = XSetErrorHandler(passOverLateWakeup);
+}
 
 bool sdlDisplayGone() { return gone; }
