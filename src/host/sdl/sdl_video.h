@@ -70,6 +70,7 @@ struct SdlBand {
     int rows = 0, pitch = 0;
     int index = 0;
     size_t start = 0;
+    size_t left = 0;           // the bytes before the area's in a row of the picture area
     int shift = 0, width = 0;  // the pixels before the area's in each row; its width
 };
 struct SdlBandWindow {

@@ -226,6 +226,11 @@ void awaitRead(int k) {
     bands.unread[k] = false;
 }
 
+// Where a band whose area begins left bytes into a picture row starts in a
+// buffer whose first used bytes are taken: on a cache line, and no nearer
+// the buffer's start than left.
+size_t bandStart(size_t used, size_t left) { return (std::max(used, left) + 63) / 64 * 64; }
+
 // --- the window ---
 
 bool startFor(SDL_Window* window) {
@@ -295,17 +300,17 @@ SdlBand sdlNextBand(int x, int width, int windowX) {
     // window, so that the server copies them whole words at a time.
     int shift = windowX % 16;
     size_t pitch = static_cast<size_t>(shift + width + 15) / 16 * 64, left = static_cast<size_t>(x) * 4;
-    auto lineUp = [](size_t at) { return (at + 63) / 64 * 64; };
-    size_t start = lineUp(std::max(bands.freeByte, left));
+    size_t start = bandStart(bands.freeByte, left);
     if (start + pitch > bands.half) {
         XFlush(bands.display);
         bands.current ^= 1;
         awaitRead(bands.current);
-        start = lineUp(left);
+        start = bandStart(0, left);
     }
     uint8_t* buffer = bands.memory + static_cast<size_t>(bands.current) * bands.half;
     SdlBand band{buffer + start + static_cast<size_t>(shift) * 4 - left, static_cast<int>((bands.half - start) / pitch),
                  static_cast<int>(pitch), bands.current, start};
+    band.left = left;
     band.shift = shift;
     band.width = width;
     return band;
@@ -324,8 +329,7 @@ void sdlPutBand(const SdlBand& band, int rows, int windowX, int windowY) {
         // Only a put that leaves no room for another band as wide asks for
         // the server's word: most often the buffer is taken again after
         // it. The words cost the server and us more than small changes do.
-        auto left = static_cast<size_t>(buffer + band.start + static_cast<size_t>(band.shift) * 4 - band.pixels);
-        bool ask = (std::max(bands.freeByte, left) + 63) / 64 * 64 + static_cast<size_t>(band.pitch) > bands.half;
+        bool ask = bandStart(bands.freeByte, band.left) + static_cast<size_t>(band.pitch) > bands.half;
         XShmPutImage(bands.display, bands.xWindow, bands.gc, image, band.shift, 0, windowX, windowY, w, h,
                      ask ? True : False);
         int k = band.index;
