@@ -58,50 +58,93 @@ float squaredDistance(const Crossings& a) {
     return d1 * d1 + d2 * d2;
 }
 
-// Both helpers of the walk are inlined on purpose: as calls they keep the
-// axis in memory, and every crossing then waits on its own stores.
+// The helpers of the walk, and the walk itself, are inlined on purpose: as
+// calls they keep the axis in memory, and every crossing then waits on its
+// own stores.
 #define WALK_STEP [[gnu::always_inline]] inline
 
-// direction and other: the ray's components on this axis and the other;
+// A column's walk waits first on its set-up, a division deep on either
+// axis, and the walk before it ends on a branch that goes one way or the
+// other at random: worked out column by column, every set-up started late.
+// So four columns are set up together, one to a lane of a vector, each lane
+// making the operations and the roundings a single column's set-up makes;
+// their walks then find them ready.
+constexpr int laneCount = 4;
+typedef float Reals __attribute__((vector_size(4 * laneCount)));
+typedef int32_t Wholes __attribute__((vector_size(4 * laneCount)));
+
+template <class Vector, class Value>
+Vector splat(Value value) {
+    Vector v = {};
+    return v + value;
+}
+
+// The first crossings of one axis for four columns, the lanes laid out
+// one value after another. They are stored once for the four walks that
+// take them: kept as vectors across the walks, they made the browser's
+// frame a quarter slower.
+struct LaneCrossings {
+    int32_t wall[laneCount], base[laneCount], step[laneCount];
+    float longStep[laneCount], shortStep[laneCount], riseLong[laneCount], riseShort[laneCount];
+    float along[laneCount], across[laneCount];
+};
+
+template <class Value, class Vector>
+void storeLanes(Value (&lanes)[laneCount], Vector v) {
+    static_assert(sizeof lanes == sizeof v);
+    std::memcpy(lanes, &v, sizeof lanes);
+}
+
+// direction and other: the rays' components on this axis and the other;
 // cell, inStrip, origin: the camera on this axis.
-WALK_STEP Crossings firstCrossing(float direction, float other, int16_t cell, bool inStrip, float origin,
-                                  float otherOrigin, int16_t positiveBase, int16_t negativeBase) {
-    Crossings a;
-    a.alongOrigin = origin;
-    a.acrossOrigin = otherOrigin;
+WALK_STEP LaneCrossings firstCrossings(Reals direction, Reals other, int16_t cell, bool inStrip, float origin,
+                                       float otherOrigin, int16_t positiveBase, int16_t negativeBase) {
+    Wholes positive = direction > 0, negative = direction < 0;
+    // Kept: a ray parallel to this axis never reaches one of its crossings.
+    Wholes parallel = ~(positive | negative);
+    auto bySign = [&](auto plus, auto minus, auto neither) {
+        using Vector = decltype(plus);
+        return positive ? plus : negative ? minus : splat<Vector>(neither);
+    };
+    Reals longStep = bySign(splat<Reals>(cellInterior), splat<Reals>(-cellInterior), 0.0f);
+    Reals shortStep = bySign(splat<Reals>(wallThickness), splat<Reals>(-wallThickness), 0.0f);
     float edge = static_cast<float>(cell);
-    if (direction > 0) {
-        a.wall = cell;
-        a.base = positiveBase;
-        a.step = 1;
-        a.longStep = cellInterior;
-        a.shortStep = wallThickness;
-        a.along = inStrip ? edge : edge - wallThickness;
-    } else if (direction < 0) {
-        a.base = negativeBase;
-        a.step = -1;
-        a.longStep = -cellInterior;
-        a.shortStep = -wallThickness;
-        if (inStrip) {
-            a.wall = cell;
-            a.along = edge - wallThickness;
-        } else {
-            a.wall = static_cast<int16_t>(cell - 1);
-            a.along = static_cast<float>(cell - 1);
-        }
-    } else {
-        // Kept: a ray parallel to this axis never reaches one of its crossings.
-        a.along = noCrossing;
-        a.across = otherOrigin;
-        a.dist = squaredDistance(a);
-        return a;
-    }
-    float slope = other / direction;
-    a.riseLong = slope * a.longStep;
-    a.riseShort = slope * a.shortStep;
-    a.across = (a.along - origin) * slope + otherOrigin;
-    a.dist = squaredDistance(a);
+    float alongPlus = inStrip ? edge : edge - wallThickness;
+    float alongMinus = inStrip ? edge - wallThickness : static_cast<float>(cell - 1);
+    Reals along = bySign(splat<Reals>(alongPlus), splat<Reals>(alongMinus), noCrossing);
+    // A parallel lane divides by zero here, and what it gets is not taken.
+    Reals slope = other / direction;
+    Reals none = {};
+
+    LaneCrossings a;
+    storeLanes(a.wall, bySign(splat<Wholes>(cell), splat<Wholes>(inStrip ? cell : cell - 1), 0));
+    storeLanes(a.base, bySign(splat<Wholes>(positiveBase), splat<Wholes>(negativeBase), 0));
+    storeLanes(a.step, bySign(splat<Wholes>(1), splat<Wholes>(-1), 0));
+    storeLanes(a.longStep, longStep);
+    storeLanes(a.shortStep, shortStep);
+    storeLanes(a.riseLong, parallel ? none : slope * longStep);
+    storeLanes(a.riseShort, parallel ? none : slope * shortStep);
+    storeLanes(a.along, along);
+    storeLanes(a.across, parallel ? splat<Reals>(otherOrigin) : (along - origin) * slope + otherOrigin);
     return a;
+}
+
+// Lane i's crossings as the walk keeps them.
+WALK_STEP Crossings crossingsOfLane(const LaneCrossings& a, int i, float origin, float otherOrigin) {
+    Crossings c;
+    c.wall = static_cast<int16_t>(a.wall[i]);
+    c.base = static_cast<int16_t>(a.base[i]);
+    c.step = static_cast<int16_t>(a.step[i]);
+    c.longStep = a.longStep[i];
+    c.shortStep = a.shortStep[i];
+    c.riseLong = a.riseLong[i];
+    c.riseShort = a.riseShort[i];
+    c.along = a.along[i];
+    c.across = a.across[i];
+    c.alongOrigin = origin;
+    c.acrossOrigin = otherOrigin;
+    c.dist = squaredDistance(c);
+    return c;
 }
 
 // --- the walk ---
@@ -240,8 +283,8 @@ void copyBackgroundAbove(const ColumnPaint& paint, int c) {
 // --- the walk ---
 
 template <class Walls>
-void walkColumn(const Walls& walls, int lastColumn, int lastRow, float q, Crossings columns, Crossings rows, int16_t ix,
-                int16_t iy, bool fx, bool fy, ColumnPaint& paint) {
+WALK_STEP void walkColumn(const Walls& walls, int lastColumn, int lastRow, float q, Crossings columns, Crossings rows,
+                          int16_t ix, int16_t iy, bool fx, bool fy, ColumnPaint& paint) {
     for (;;) {
         int16_t pieceColor = floorColor(fx, fy, ix, iy);
         float dist;
@@ -277,35 +320,54 @@ void walkColumn(const Walls& walls, int lastColumn, int lastRow, float q, Crossi
     }
 }
 
-}  // namespace
+// --- the columns ---
 
-void castColumn(int c) {
+// Columns first .. first + count - 1, a group of four lanes at a time; the
+// lanes of a last group beyond them are set up and left.
+template <class Walls>
+void castLanes(const Walls& walls, int first, int count) {
     const Camera& camera = view.camera;
     const CameraCell& k = view.cameraCell;
     const MazeGrid& maze = world.maze;
     const float x = camera.x, y = camera.y;
-    float t = columnStep * static_cast<float>(c) - leftmostOffset;
-    float q = (t * t + 1.0f) * viewConstants::projectionSquare;
-    float dx = camera.cosHeading - t * camera.sinHeading;
-    float dy = t * camera.cosHeading + camera.sinHeading;
+    for (int group = first; group < first + count; group += laneCount) {
+        // Built whole: set one lane at a time, the vector went back to
+        // memory and was read again after every lane in the browser's build.
+        Reals column = {static_cast<float>(group), static_cast<float>(group + 1), static_cast<float>(group + 2),
+                        static_cast<float>(group + 3)};
+        Reals t = columnStep * column - leftmostOffset;
+        Reals q = (t * t + 1.0f) * viewConstants::projectionSquare;
+        Reals dx = camera.cosHeading - t * camera.sinHeading;
+        Reals dy = t * camera.cosHeading + camera.sinHeading;
+        LaneCrossings columns = firstCrossings(dx, dy, k.cellX, k.inStripX, x, y, faceTowardMinusX, faceTowardPlusX);
+        LaneCrossings rows = firstCrossings(dy, dx, k.cellY, k.inStripY, y, x, faceTowardMinusY, faceTowardPlusY);
+        float qOfLane[laneCount];
+        storeLanes(qOfLane, q);
+        for (int i = 0; i < laneCount && group + i < first + count; ++i) {
+            int c = group + i;
+            ColumnPaint paint{activePixels() + pixelIndex(c, 0)};
+            // The drawing page was last written four frames ago, and a
+            // column's pieces would wait for its rows to come back one
+            // line of the cache after the other: those of the column after
+            // next are asked for now, while this one is worked out.
+            constexpr int columnsAhead = 2, cacheLine = 64;
+            if (c + columnsAhead < screenWidth)
+                for (int row = 0; row < screenHeight; row += cacheLine)
+                    __builtin_prefetch(paint.pixels + columnsAhead * screenHeight + row, 1);
+            walkColumn(walls, maze.n, maze.m, qOfLane[i], crossingsOfLane(columns, i, x, y),
+                       crossingsOfLane(rows, i, y, x), k.cellX, k.cellY, k.inStripX, k.inStripY, paint);
+            copyBackgroundAbove(paint, c);
+            noteActivePageChange();
+        }
+    }
+}
 
-    bool fx = k.inStripX, fy = k.inStripY;
-    Crossings columns = firstCrossing(dx, dy, k.cellX, fx, x, y, faceTowardMinusX, faceTowardPlusX);
-    Crossings rows = firstCrossing(dy, dx, k.cellY, fy, y, x, faceTowardMinusY, faceTowardPlusY);
+}  // namespace
 
-    ColumnPaint paint{activePixels() + pixelIndex(c, 0)};
-    // The drawing page was last written four frames ago, and a column's
-    // pieces would wait for its rows to come back one line of the cache
-    // after the other: those of the column after next are asked for now,
-    // while this one is worked out.
-    constexpr int columnsAhead = 2, cacheLine = 64;
-    if (c + columnsAhead < screenWidth)
-        for (int row = 0; row < screenHeight; row += cacheLine)
-            __builtin_prefetch(paint.pixels + columnsAhead * screenHeight + row, 1);
-    if (raysStayInTheGrids(k, maze))
-        walkColumn(DirectWalls(maze), maze.n, maze.m, q, columns, rows, k.cellX, k.cellY, fx, fy, paint);
+void castColumns(int first, int count) {
+    const MazeGrid& maze = world.maze;
+    if (raysStayInTheGrids(view.cameraCell, maze))
+        castLanes(DirectWalls(maze), first, count);
     else
-        walkColumn(CheckedWalls{maze}, maze.n, maze.m, q, columns, rows, k.cellX, k.cellY, fx, fy, paint);
-    copyBackgroundAbove(paint, c);
-    noteActivePageChange();
+        castLanes(CheckedWalls{maze}, first, count);
 }

@@ -94,6 +94,6 @@ void finishFrame() {
 void drawFrame() {
     takeNextDrawingPage();
     locateCamera();
-    for (int c = 0; c < screenWidth; ++c) castColumn(c);
+    castColumns(0, screenWidth);
     finishFrame();
 }

@@ -301,6 +301,33 @@ TEST(RayCaster, AColumnNotesAChangeOnlyOnThePageOnView) {
     }
 }
 
+// Columns are worked out four at a time: a run of them starting or ending
+// inside a group paints exactly its own columns, as the whole frame does.
+TEST(RayCaster, AnyRunOfColumnsPaintsWhatTheWholeFrameDoes) {
+    // A hall of posts: every column a different mix of floors, posts and walls.
+    closedMaze(6, 5);
+    for (int y = 1; y < 5; ++y)
+        for (int x = 1; x <= 6; ++x) world.maze.hWall(x, y) = wallOpen;
+    for (int y = 1; y <= 5; ++y)
+        for (int x = 1; x < 6; ++x) world.maze.vWall(x, y) = wallOpen;
+    beginFrameAt(1.7f, 2.3f, Heading{0.8660254f, 0.5f});
+    castColumns(0, screenWidth);
+    std::vector<uint8_t> frame = pageRows(machine.graphics.activePage);
+    struct Case {
+        int first, count;
+    } cases[] = {{0, 1}, {1, 3}, {3, 5}, {158, 4}, {317, 3}, {319, 1}, {5, 310}};
+    for (const Case& c : cases) {
+        std::memset(activePixels(), 0xEE, pageSize);
+        castColumns(c.first, c.count);
+        std::vector<uint8_t> now = pageRows(machine.graphics.activePage);
+        for (int i = 0; i < pageSize; ++i) {
+            int column = i % screenWidth;
+            bool inRun = column >= c.first && column < c.first + c.count;
+            ASSERT_EQ(now[i], inRun ? frame[i] : 0xEE) << c.first << " + " << c.count << ", column " << column;
+        }
+    }
+}
+
 TEST(RayCaster, DrawsOnlyItsOwnColumn) {
     mazeFromPicture(corridor, 2);
     beginFrameAt(1.425f, 3.0f, towardMinusY);
