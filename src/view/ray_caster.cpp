@@ -82,7 +82,7 @@ Vector splat(Value value) {
 // The first crossings of one axis for four columns, the lanes laid out
 // one value after another. They are stored once for the four walks that
 // take them: kept as vectors across the walks, they made the browser's
-// frame a quarter slower.
+// frame over a quarter slower.
 struct LaneCrossings {
     int32_t wall[laneCount], base[laneCount], step[laneCount];
     float longStep[laneCount], shortStep[laneCount], riseLong[laneCount], riseShort[laneCount];
