@@ -7,7 +7,7 @@
 // page first as the textbook does.
 //
 // The short view, the view out through the entrance and the 39-cell
-// corridor stay about at ten or under. The open hall (about 17) does not:
+// corridor stay about at ten or under. The open hall (about 15) does not:
 // its rays pass over three thousand crossings, and every crossing makes all
 // of the walk's steps (a root for its height, the distance worked out
 // afresh from the crossing point, an open segment tested again on the way
