@@ -13,6 +13,8 @@ import { routeKeys } from './route.mjs';
 import './page_test.mjs';
 // The same page on a phone, by touch alone; run with these.
 import './touch_test.mjs';
+// The web server the page is played from.
+import './serve_test.mjs';
 
 const clock = 45296.07;
 let session;

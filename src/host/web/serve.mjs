@@ -31,12 +31,29 @@ function gzipped(file, data, stats) {
   return bytes;
 }
 
+// The file a request's path names, or undefined when no file can have that
+// name: a path that does not decode, or one with a NUL, which the file
+// system calls would throw on and take the server down with them.
+function requestedFile(root, url) {
+  let wanted;
+  try {
+    wanted = decodeURIComponent(new URL(url, 'http://127.0.0.1').pathname);
+  } catch {
+    return undefined;
+  }
+  if (wanted.includes('\0')) return undefined;
+  return path.join(root, wanted === '/' ? 'index.html' : wanted);
+}
+
 // Resolves to { server, url } once listening.
 export function serve(folder, port = 0) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
-    const wanted = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = path.join(root, wanted === '/' ? 'index.html' : wanted);
+    const file = requestedFile(root, request.url);
+    if (file === undefined) {
+      response.writeHead(400).end();
+      return;
+    }
     // Nothing outside the folder is served.
     if (file !== root && !file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
