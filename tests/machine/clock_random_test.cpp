@@ -96,7 +96,12 @@ TEST(ClockSeconds, HundredthsOfTheHostClock) {
         double set;
         float seconds;
     } cases[] = {
-        {0.0, 0.0f}, {0.01, 0.01f}, {45296.07, 45296.07f}, {86399.99, 86399.99f},  // the last hundredth before midnight
+        {0.0, 0.0f},
+        {0.01, 0.01f},
+        {45296.07, 45296.07f},
+        {86399.99, 86399.99f},  // the last hundredth before midnight
+        {86399.994, 86399.99f},
+        {86399.996, 0.0f},  // rounds to midnight, the next day's first hundredth
     };
     for (const Case& c : cases) {
         headlessReset();

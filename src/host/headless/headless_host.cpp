@@ -146,7 +146,11 @@ RunResult headlessRun(const std::function<int()>& entry) {
     }
 }
 
-void headlessSetClock(double seconds) { headless.centiseconds = static_cast<int>(std::lround(seconds * 100.0)); }
+// A time just before midnight may round up to the day's end, which the
+// clock shows as the next day's midnight.
+void headlessSetClock(double seconds) {
+    headless.centiseconds = static_cast<int>(std::lround(seconds * 100.0) % centisecondsPerDay);
+}
 
 void scriptLine(const std::string& line) {
     std::vector<std::string> keys;
