@@ -18,10 +18,11 @@ struct FrameTimer {
     float stamps[4] = {0, 0, 0, 0};
     float stampSum = 0;
     int nextSlot = 0;
-    // The time of day restarts at 0 at midnight; readings after it are
-    // continued from the day before, so the timer never runs backward.
+    // The time of day restarts at 0 at midnight, and the host's clock may be
+    // set back; readings after either are continued from the ones before,
+    // so the timer never runs backward.
     float lastReading = 0;  // the previous clock reading, seconds
-    float dayOffset = 0;    // 86400 per midnight passed since the start
+    float dayOffset = 0;    // 86400 per midnight passed since the start, and the time set back
 };
 
 struct Controls {

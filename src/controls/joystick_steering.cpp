@@ -20,13 +20,19 @@ constexpr float secondsPerDay = 86400.0f;
 constexpr float halfDay = 43200.0f;
 
 // The time of day, continued across midnight. No frame lasts half a day, so
-// a reading that far below the previous one is the clock's restart at 0,
-// not time running backward. Before the first midnight the reading comes
-// back unchanged, so ordinary frames are timed from the clock itself.
+// a reading that far below the previous one is the clock's restart at 0.
+// One less far below is the host's clock set back (summer time ending, a
+// correction from the network): that frame takes no time, where the walk
+// would otherwise run backward for four frames, and the time goes on from
+// there. Until either happens the reading comes back unchanged, so ordinary
+// frames are timed from the clock itself.
 float continuedClock() {
     FrameTimer& t = controls.frameTimer;
     float reading = clockSeconds();
-    if (reading < t.lastReading - halfDay) t.dayOffset = t.dayOffset + secondsPerDay;
+    if (reading < t.lastReading - halfDay)
+        t.dayOffset = t.dayOffset + secondsPerDay;
+    else if (reading < t.lastReading)
+        t.dayOffset = t.dayOffset + (t.lastReading - reading);
     t.lastReading = reading;
     return reading + t.dayOffset;
 }

@@ -123,6 +123,25 @@ TEST_F(Steering, TimesTheFramesAcrossMidnightLikeAnyOther) {
     }
 }
 
+// A clock set back, as at the end of summer time: the frame it happens in
+// takes no time, and the walk goes on forward from there.
+TEST_F(Steering, AClockSetBackStandsStillForAFrameAndNeverWalksBackward) {
+    setStick(100, 0);
+    double clock = 10800.0;
+    startAt(clock);
+    float lastY = view.camera.y;
+    for (int frame = 1; frame <= 12; ++frame) {
+        clock += frame == 6 ? -3600.0 : 0.25;
+        stepAt(clock);
+        EXPECT_GE(controls.frameTime, 0.0f) << "frame " << frame;
+        EXPECT_GE(view.camera.y, lastY) << "frame " << frame;
+        if (frame >= 10) {
+            EXPECT_NEAR(view.camera.y - lastY, 0.225f, 1e-3) << "frame " << frame;
+        }
+        lastY = view.camera.y;
+    }
+}
+
 // --- speeds ---
 
 TEST_F(Steering, SpeedAndTurnRateFollowTheButtonsAndTheDeflection) {
