@@ -1,6 +1,8 @@
 // The key texts of the PC keyboard and the stick's reading, for every host.
 #include "host/common/input_mapping.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "machine/cp437.h"
@@ -124,3 +126,11 @@ std::string typedBytes(const char* utf8) {
 }
 
 int stickAxisReading(int value) { return (value + 32768) * 255 / 65535; }
+
+int signedDeflection(double deflection) {
+    // Not a number fails both comparisons with the ends and converts to no
+    // whole number at all.
+    if (std::isnan(deflection)) deflection = 0.0;
+    double value = std::floor((deflection + 1.0) * 32767.5) - 32768.0;
+    return static_cast<int>(std::clamp(value, -32768.0, 32767.0));
+}

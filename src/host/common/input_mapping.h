@@ -46,3 +46,8 @@ std::string typedBytes(const char* utf8);
 // Called by the hosts for an analogue axis, given as a signed 16-bit
 // deflection (-32768 .. 32767): the game's reading 0 .. 255.
 int stickAxisReading(int value);
+
+// Called by the web host for a stick the page reads as -1 .. 1 (a gamepad
+// or the on-screen stick): the signed 16-bit deflection, beyond the ends
+// held at them, and a reading that is not a number taken as the stick at rest.
+int signedDeflection(double deflection);

@@ -205,7 +205,12 @@
   }
 
   const reach = () => stickArea.getBoundingClientRect().width * 0.35;
-  const deflection = (offset) => Math.max(-1, Math.min(1, offset / reach()));
+  // A stick hidden with a thumb still on it has no size: it reads at rest
+  // rather than as 0 / 0.
+  const deflection = (offset) => {
+    const size = reach();
+    return size > 0 ? Math.max(-1, Math.min(1, offset / size)) : 0;
+  };
   stickArea.addEventListener('pointerdown', (event) => {
     event.preventDefault();
     stickArea.setPointerCapture(event.pointerId);

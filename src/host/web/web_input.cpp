@@ -3,7 +3,6 @@
 // into the machine and never wait themselves.
 #include <emscripten.h>
 
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -115,12 +114,8 @@ EMSCRIPTEN_KEEPALIVE void webGamepad(int connected, double x, double y, int a, i
         joystickReleaseAll();
         return;
     }
-    auto as16Bit = [](double deflection) {
-        double value = std::floor((deflection + 1.0) * 32767.5) - 32768.0;
-        return static_cast<int>(value < -32768.0 ? -32768.0 : value > 32767.0 ? 32767.0 : value);
-    };
-    joystickSetAxis(0, stickAxisReading(as16Bit(x)));
-    joystickSetAxis(1, stickAxisReading(as16Bit(y)));
+    joystickSetAxis(0, stickAxisReading(signedDeflection(x)));
+    joystickSetAxis(1, stickAxisReading(signedDeflection(y)));
     joystickSetButton(0, a != 0);
     joystickSetButton(1, b != 0);
 }

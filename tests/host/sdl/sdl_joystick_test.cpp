@@ -2,7 +2,9 @@
 // runs, moved, pressed and pulled out again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "host/common/input_mapping.h"
@@ -67,6 +69,19 @@ TEST(SdlStickReading, AxisRangeMapsLinearlyOntoTheGameRange) {
     EXPECT_EQ(stickAxisReading(0), 127);
     EXPECT_EQ(stickAxisReading(-16384), 63);
     EXPECT_EQ(stickAxisReading(16384), 191);
+}
+
+// The page's readings of -1 .. 1, as the browser gives them.
+TEST(SdlStickReading, PageDeflectionsBecomeSignedSixteenBits) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double deflection;
+        int value;
+    } cases[] = {
+        {-1.0, -32768}, {1.0, 32767}, {0.0, -1},      {0.5, 16383}, {-0.5, -16385},
+        {-7.0, -32768}, {7.0, 32767}, {-inf, -32768}, {inf, 32767}, {std::nan(""), -1},  // at rest
+    };
+    for (const Case& c : cases) EXPECT_EQ(signedDeflection(c.deflection), c.value) << c.deflection;
 }
 
 // --- a gamepad ---
