@@ -64,11 +64,13 @@ struct Recorder {
 };
 Recorder recorder;
 
-// A full disk ends the recording, not the game.
+// A full disk ends the recording, not the game; the program then ends
+// with the status of a demo gone wrong.
 void stopRecordingFile() {
     std::fprintf(stderr, "demo %s: cannot write, the recording stops here\n", demo.name.c_str());
     std::fclose(recorder.file);
     recorder.file = nullptr;
+    demo.recordingLost = true;
 }
 
 void writeLine(const std::string& line, int64_t milliseconds) {
@@ -384,9 +386,12 @@ int demoEnd(int status) {
         // A run that ends outside the game's own ways (a scripted host out
         // of keys) has no status of its own, and its demo no end line.
         if (status >= 0 && status <= 255) writeLine(demoEndLine(now, status, machine.endCause), now);
-        if (recorder.file && std::fclose(recorder.file) != 0)
+        if (recorder.file && std::fclose(recorder.file) != 0) {
             std::fprintf(stderr, "demo %s: cannot write its end\n", demo.name.c_str());
+            demo.recordingLost = true;
+        }
         recorder.file = nullptr;
+        if (demo.recordingLost && status == 0) status = 1;
     }
     if (mode != DemoMode::Playing) return status;
     status = playbackEnd(status);

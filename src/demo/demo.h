@@ -17,10 +17,11 @@ enum class DemoMode { Off, Recording, Playing };
 
 struct DemoState {
     DemoMode mode = DemoMode::Off;
-    std::string name;           // the file, for messages
-    bool recordedPace = false;  // playing: each input no sooner than recorded
-    bool timed = false;         // playing: report the frame times at the end
-    bool failed = false;        // the playback stopped on a fault of the file
+    std::string name;            // the file, for messages
+    bool recordedPace = false;   // playing: each input no sooner than recorded
+    bool timed = false;          // playing: report the frame times at the end
+    bool failed = false;         // the playback stopped on a fault of the file
+    bool recordingLost = false;  // recording: the file could not be written to its end
     // A timed playback's figures once it ended right, for the host to write
     // out with whatever else it writes at the end: a reader that takes
     // nothing must not hold the program while its window is still open.

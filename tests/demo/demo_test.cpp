@@ -463,6 +463,18 @@ TEST(Demo, AFileThatIsNoFileIsRefusedWithItsReason) {
     EXPECT_NE(message.find("cannot write it: No such file or directory"), std::string::npos) << message;
 }
 
+// A full disk ends the recording, not the game: the game is played to its
+// end, and the run ends as one whose demo went wrong.
+TEST(Demo, ARecordingTheDiskCannotTakeEndsWithTheStatusOfADemoGoneWrong) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    Played recorded = recordGame("/dev/full", false);
+    EXPECT_EQ(recorded.result.status, 1);
+    EXPECT_FALSE(recorded.result.starved);
+    EXPECT_TRUE(demo.recordingLost);
+    EXPECT_EQ(machine.endCause, EndCause::Exit);
+    EXPECT_EQ(demo.mode, DemoMode::Off);
+}
+
 // --- the committed demos ---
 
 bool updatingGoldens() {

@@ -126,5 +126,5 @@ int main(int argc, char** argv) {
                     demo.failed      ? "stopped where the demo went wrong"
                     : result.starved ? "was waiting for more keys"
                                      : "ended");
-    return demo.failed ? 1 : 0;
+    return demo.failed || demo.recordingLost ? 1 : 0;
 }
