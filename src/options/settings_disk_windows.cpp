@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,10 +30,21 @@ std::string describe(DWORD error) {
     return text;
 }
 
-// The folder of path and every folder above it that is missing.
+// The folder of path and every folder above it that is missing, made from
+// the highest missing one down. Only missing folders are asked for, so a
+// path on a network share (\\server\share\...) or one written with the
+// \\?\ prefix never has its server, share or prefix taken for a folder to
+// make, which fails.
 bool makeFolders(const std::wstring& path, DWORD& error) {
-    for (size_t at = path.find_first_of(L"\\/", 3); at != std::wstring::npos; at = path.find_first_of(L"\\/", at + 1)) {
-        if (CreateDirectoryW(path.substr(0, at).c_str(), nullptr)) continue;
+    std::vector<size_t> missing;  // where each missing folder's name ends, the deepest first
+    for (size_t end = path.find_last_of(L"\\/"); end != std::wstring::npos && end > 0;
+         end = path.find_last_of(L"\\/", end - 1)) {
+        if (GetFileAttributesW(path.substr(0, end).c_str()) != INVALID_FILE_ATTRIBUTES) break;
+        missing.push_back(end);
+    }
+    for (auto end = missing.rbegin(); end != missing.rend(); ++end) {
+        if (CreateDirectoryW(path.substr(0, *end).c_str(), nullptr)) continue;
+        // Another program may make it meanwhile.
         error = GetLastError();
         if (error != ERROR_ALREADY_EXISTS) return false;
     }

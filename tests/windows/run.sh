@@ -308,6 +308,29 @@ timedemo() {
     done
 }
 
+# The settings are saved into folders not made yet, under a path as
+# %APPDATA% may give it: plain, or with the \\?\ prefix of long paths,
+# which is no folder to make. (A network share, \\server\share\..., is
+# the same case, but Wine has none.)
+settings_folders() {
+    local probe=$tools/settings_disk_probe.exe form path file said
+    x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -static -Wall -Wextra -Werror -I"$window_root/src" \
+        "$window_root/tests/windows/settings_disk_probe.cpp" "$window_root/src/options/settings_disk_windows.cpp" \
+        -o "$probe" || return 1
+    for form in plain long; do
+        rm -rf "$work/settings-$form"
+        file=$work/settings-$form/Roaming/Irrgarten/irrgarten.conf
+        path=$(windows_path "$file")
+        [ "$form" = long ] && path="\\\\?\\$path"
+        # Through a file: Wine's services, started by the first program,
+        # would hold a pipe open.
+        timeout 60 "$wine" "$probe" "$path" >"$work/probe-$form.out" 2>&1
+        said=$(tr -d '\r' <"$work/probe-$form.out")
+        check "$form: $path saved (said: $said)" test "$said" = saved || return 1
+        check "$form: the file holds what was saved" grep -qx 'fullscreen = yes' "$file" || return 1
+    done
+}
+
 # Started from a console, the game writes to that console, and Ctrl+C
 # there ends it as it does on Linux: status 130, the last text screen left
 # in the console. The console is tests/windows/console_end.c's, in a
@@ -342,6 +365,6 @@ wine_setup || exit 1
 say "X server on $DISPLAY, Wine prefix $WINEPREFIX, work in $work"
 make_references || { say "cannot make the reference pictures"; exit 1; }
 shift 2
-cases=${*:-programs imports shot_files whole_game escape_in_the_maze close_in_the_walk fullscreen_remembered linux_demo console_ctrl_c startup timedemo}
+cases=${*:-programs imports shot_files whole_game escape_in_the_maze close_in_the_walk fullscreen_remembered settings_folders linux_demo console_ctrl_c startup timedemo}
 # shellcheck disable=SC2086
 run_cases "all passed" $cases
