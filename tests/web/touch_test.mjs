@@ -364,6 +364,23 @@ for (const phone of phones) {
   });
 }
 
+// A tap at a joystick game's map holds button A; a touch the system takes
+// over lets it go again, as a lifted finger does, and the map goes on.
+test('a tap at a joystick game\'s map that the system takes over lets button A go', async () => {
+  const page = await openGame(session, { clock, phone: true, width: 390, height: 844 });
+  await tap(page, '#screen');
+  for (const line of joystickAnswers.split(',')) {
+    const waits = await page.evaluate(() => window.irrgarten.waits);
+    await typeOnPhone(page, line);
+    await settle(page, waits);
+  }
+  await touch(page, 'touchStart', [await centreOf(page, '#screen')]);
+  await touch(page, 'touchCancel', []);
+  await page.waitForFunction(() => document.getElementById('screen').width === 320);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
 // The on-screen stick, its controls checked once they first show.
 function touchStickChecked(page) {
   const stick = touchStick(page);

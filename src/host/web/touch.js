@@ -100,6 +100,15 @@
       input.key(' ');
     }
   }, { passive: false });
+  // The system may take a touch over (an edge swipe, a call): button A,
+  // held by the tap, is let go as the finger's lifting would, or it would
+  // stay held into the walk.
+  stage.addEventListener('touchcancel', () => {
+    if (!tapHoldsA) return;
+    tapHoldsA = false;
+    stick.buttons[0] = 0;
+    feedStick();
+  });
 
   // --- the on-screen keys ---
 
