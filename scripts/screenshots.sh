@@ -28,10 +28,12 @@ last_text() {  # last_text NAME PATTERN
 
 # The last recorded graphics frame (a picture without a text beside it).
 last_frame() {  # last_frame NAME
-    for picture in $(printf '%s\n' "$work/$1"/*.png | sort -r); do
-        [ -e "${picture%.png}.txt" ] || { echo "$picture"; return 0; }
-    done
-    return 1
+    printf '%s\n' "$work/$1"/*.png | sort -r | {
+        while IFS= read -r picture; do
+            [ -e "${picture%.png}.txt" ] || { echo "$picture"; exit 0; }
+        done
+        exit 1
+    }
 }
 
 take() {  # take PICTURE NAME

@@ -67,8 +67,13 @@ window_build_helpers() {
         fi
     done
     window_tool=$tool
-    joystick_shim=$tools/joystick_shim.so
-    display_shim=$tools/display_shim.so
+    # The loader splits LD_PRELOAD at spaces and colons, which a build
+    # folder's path may hold: the shims are preloaded from a folder of
+    # their own whose path holds neither.
+    preload_dir=$(mktemp -d /tmp/irrgarten-preload.XXXXXX) || return 1
+    cp "$tools/joystick_shim.so" "$tools/display_shim.so" "$preload_dir/" || return 1
+    joystick_shim=$preload_dir/joystick_shim.so
+    display_shim=$preload_dir/display_shim.so
 }
 
 # Where Debian put libfaketime for this machine's architecture.
@@ -110,6 +115,8 @@ window_cleanup() {
     window_manager_stop
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=""
+    [ -n "${preload_dir:-}" ] && rm -rf "$preload_dir"
+    preload_dir=""
 }
 
 # --- waiting, the window manager, the window's size ---
@@ -352,6 +359,9 @@ run_case() {
     local started=$SECONDS
     current=$1
     case_failed=0
+    # Each case starts with no stick nudged: one that failed in the middle
+    # of a nudged wait leaves its nudge behind.
+    nudge=""
     if "$1" && [ "$case_failed" -eq 0 ]; then
         say "$1: passed ($((SECONDS - started)) s)"
     else
@@ -546,9 +556,9 @@ recorded_text_screen() {
 
 # The last recorded graphics frame (a screen without a .txt).
 recorded_frame() {
-    local picture
-    for picture in $(ls "$work/$1"/*.png | sort -r); do
-        [ -e "${picture%.png}.txt" ] || { echo "$picture"; return 0; }
+    local pictures=("$work/$1"/*.png) i
+    for ((i = ${#pictures[@]} - 1; i >= 0; i--)); do
+        [ -e "${pictures[i]%.png}.txt" ] || { echo "${pictures[i]}"; return 0; }
     done
 }
 
