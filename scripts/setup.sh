@@ -85,10 +85,12 @@ if [ -n "$missing" ]; then
         echo "irrgarten set-up: these packages are missing and neither root nor sudo is available:$missing" >&2
         exit 1
     fi
-    export DEBIAN_FRONTEND=noninteractive
-    $run apt-get update -q || true
+    # Through env: sudo drops the caller's environment, and a package's
+    # questions would wait for an answer nobody gives.
+    $run env DEBIAN_FRONTEND=noninteractive apt-get update -q || true
     # shellcheck disable=SC2086
-    $run apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 $missing
+    $run env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 \
+        $missing
 fi
 
 # The package and the Windows build are built by their own scripts, in
