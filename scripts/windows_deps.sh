@@ -1,6 +1,6 @@
 #!/bin/sh
 # The libraries the Windows build links, built for Windows from Debian's
-# own source packages (the very versions the Linux build uses) into
+# own source packages (the versions the Linux build uses) into
 # PREFIX, each once: SDL2 for the window, zlib and libpng for
 # irrgarten-shot's pictures, which come out byte for byte as on Linux only
 # from the same libpng and zlib. Called by scripts/windows.sh.
@@ -24,8 +24,12 @@ version() {
     libpng1.6) dpkg-query -W -f='${Version}' libpng-dev ;;
     esac
 }
-# A library counts as built when its note names the version wanted.
-built() { [ -f "$prefix/built-$1" ] && [ "$(cat "$prefix/built-$1")" = "$(version "$1")" ]; }
+# The way the libraries are built; a change to it builds them again.
+recipe=2
+# A library counts as built when the first line of its note names the
+# version wanted, built the present way.
+wanted() { echo "$(version "$1") (recipe $recipe)"; }
+built() { [ -f "$prefix/built-$1" ] && [ "$(head -n 1 "$prefix/built-$1")" = "$(wanted "$1")" ]; }
 
 missing=""
 for name in libsdl2 zlib libpng1.6; do
@@ -52,15 +56,27 @@ set -- -o Dir::Etc::SourceList="$work/src.list" -o Dir::Etc::SourceParts=/nonexi
     -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache"
 apt-get "$@" -q update >&2
 rm -rf sources && mkdir sources
-# shellcheck disable=SC2086
-(cd sources && apt-get "$@" -q source $missing >&2)
+# The Linux build's own version of each source. Debian keeps only the
+# newest of a release's fixes, so a machine whose -dev packages have not
+# been brought up to date may find its version gone: then the newest is
+# built, and said so.
+for name in $missing; do
+    (cd sources && apt-get "$@" -q source "$name=$(version "$name")" >&2) && continue
+    echo "windows_deps.sh: $name $(version "$name") is no longer in Debian; building its newest version," \
+        "which the Linux build uses once its packages are upgraded" >&2
+    (cd sources && apt-get "$@" -q source "$name" >&2)
+done
 
 # configure NAME SOURCE_DIR CMAKE_ARGS...: a fresh build folder for one.
 configure() {
     folder=$work/build-$1 from=$2
     shift 2
     rm -rf "$folder"
+    # The sources' own folder is left out of the file names compiled into
+    # them (SDL's messages carry theirs), so that the DLL is the same
+    # wherever it is built and names no folder of the machine that built it.
     cmake -S "$from" -B "$folder" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_C_FLAGS="-ffile-prefix-map=$work/sources/=" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >&2
 }
 # notice NAME FILE: the library's licence, which travels with the programs.
@@ -96,5 +112,8 @@ for name in $missing; do
         notice libpng "$(source_of libpng1.6)/LICENSE"
         ;;
     esac
-    version "$name" >"$prefix/built-$name"
+    {
+        wanted "$name"
+        echo "built from $(basename "$(find "$work/sources" -maxdepth 1 -name "${name}_*.dsc" | head -n 1)" .dsc)"
+    } >"$prefix/built-$name"
 done
