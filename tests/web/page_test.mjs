@@ -5,7 +5,9 @@
 // cannot start. Every visit here starts in a browser profile of its own,
 // so that nothing one visit kept reaches another.
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -66,6 +68,40 @@ function servedCopy() {
   return folder;
 }
 
+// A new version, as the build writes it: the service worker with a version
+// of its own and the digests of the changed files (name: contents). The
+// files themselves are copied onto the server apart, as a copy of a
+// build's folder goes, one after the other.
+function newWorker(folder, version, changed) {
+  const worker = path.join(folder, 'irrgarten-offline.js');
+  let text = fs.readFileSync(worker, 'utf8').replace(/const version = '[^']*'/, `const version = '${version}'`);
+  for (const [file, contents] of Object.entries(changed)) {
+    const digest = crypto.createHash('sha256').update(contents).digest('hex');
+    text = text.replace(new RegExp(`'${file.replaceAll('.', '\\.')}': '[0-9a-f]+'`), `'${file}': '${digest}'`);
+  }
+  fs.writeFileSync(worker, text);
+}
+const copyOnto = (folder, changed) => {
+  for (const [file, contents] of Object.entries(changed)) fs.writeFileSync(path.join(folder, file), contents);
+};
+const secondPage = (folder) => fs.readFileSync(path.join(folder, 'index.html'), 'utf8')
+  .replace('<title>Irrgarten</title>', '<title>Irrgarten 2</title>');
+
+// Run in the page before its scripts: every state that a service worker
+// the page installs goes through, in window.workerStates.
+function followWorkers() {
+  window.workerStates = [];
+  const container = navigator.serviceWorker;
+  const register = container.register.bind(container);
+  container.register = async (...args) => {
+    const registration = await register(...args);
+    const follow = (worker) => worker && worker.addEventListener('statechange', () => window.workerStates.push(worker.state));
+    follow(registration.installing);
+    registration.addEventListener('updatefound', () => follow(registration.installing));
+    return registration;
+  };
+}
+
 async function stopServer(server) {
   server.closeAllConnections();
   await new Promise((resolve) => server.close(resolve));
@@ -115,10 +151,9 @@ test('after one visit the page plays with the server gone, and a new version rep
 
     // A new version on the server: another page, and a service worker
     // whose version says so, as the build writes it.
-    const html = path.join(folder, 'index.html');
-    fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<title>Irrgarten</title>', '<title>Irrgarten 2</title>'));
-    const worker = path.join(folder, 'irrgarten-offline.js');
-    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const version = '[^']*'/, 'const version = \'second\''));
+    const changed = { 'index.html': secondPage(folder) };
+    newWorker(folder, 'second', changed);
+    copyOnto(folder, changed);
     ({ server } = await serve(folder, port));
     // This visit still plays the kept files, and fetches the new ones.
     await page.reload();
@@ -138,6 +173,83 @@ test('after one visit the page plays with the server gone, and a new version rep
   } finally {
     await context.close();
     if (server) await stopServer(server);
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+// A visit while a new version is only partly copied onto the server: the
+// new service worker finds a file that is not its version's and does not
+// install; the kept version plays on, and once the copy is whole the next
+// visit fetches all of it.
+test('a visit in the middle of copying a new version keeps the old one whole, and the next takes the new one whole', async () => {
+  const folder = servedCopy();
+  const { server, url } = await serve(folder);
+  const { context, page, problems } = await freshPage({ before: followWorkers });
+  try {
+    await page.goto(url);
+    await untilWaiting(page);
+    await untilKept(page);
+    const kept = await page.evaluate(() => caches.keys());
+    const script = fs.readFileSync(path.join(folder, 'irrgarten-page.js'), 'utf8');
+    const changed = { 'index.html': secondPage(folder), 'irrgarten-page.js': `${script}\n// the second version\n` };
+    newWorker(folder, 'second', changed);
+    copyOnto(folder, { 'index.html': changed['index.html'] });
+
+    await page.reload();
+    await untilWaiting(page);
+    assert.equal(await page.title(), 'Irrgarten', 'the visit plays the kept version');
+    await page.waitForFunction(() => window.workerStates.includes('redundant'), { timeout: 10000 });
+    assert.deepEqual(await page.evaluate(() => caches.keys()), kept, 'only the kept version is kept');
+
+    copyOnto(folder, changed);
+    await page.reload();
+    await untilWaiting(page);
+    await page.waitForFunction(async () => JSON.stringify(await caches.keys()) === '["irrgarten-second"]', { timeout: 10000 });
+    await page.reload();
+    await untilWaiting(page);
+    assert.equal(await page.title(), 'Irrgarten 2', 'the next visit plays the new version');
+    const played = await page.evaluate(async () => (await (await fetch('irrgarten-page.js')).text()).endsWith('// the second version\n'));
+    assert.ok(played, 'with the new version\'s script');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    await stopServer(server);
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+// Some hosts send /index.html on to the folder's own address. The page is
+// kept as a plain answer, so that the next visit, answered from what was
+// kept, still plays.
+test('on a host that sends /index.html on to /, the next visit still plays', async () => {
+  const folder = servedCopy();
+  const inner = await serve(folder);
+  const host = http.createServer((request, response) => {
+    if (new URL(request.url, 'http://127.0.0.1').pathname === '/index.html') {
+      response.writeHead(308, { location: '/' }).end();
+      return;
+    }
+    const forwarded = http.request(new URL(request.url, inner.url), { headers: request.headers }, (answer) => {
+      response.writeHead(answer.statusCode, answer.headers);
+      answer.pipe(response);
+    });
+    forwarded.end();
+  });
+  await new Promise((resolve) => host.listen(0, '127.0.0.1', resolve));
+  const url = `http://127.0.0.1:${host.address().port}/`;
+  const { context, page, problems } = await freshPage();
+  try {
+    await page.goto(url);
+    await untilWaiting(page);
+    await untilKept(page);
+    await page.reload();
+    await untilWaiting(page);
+    assert.equal(await page.title(), 'Irrgarten');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    await stopServer(host);
+    await stopServer(inner.server);
     fs.rmSync(folder, { recursive: true, force: true });
   }
 });
