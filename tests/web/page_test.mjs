@@ -56,7 +56,7 @@ const untilWaiting = (page) =>
 // The files the service worker keeps, as the build listed them.
 function keptFiles(folder) {
   const worker = fs.readFileSync(path.join(folder, 'irrgarten-offline.js'), 'utf8');
-  return JSON.parse(worker.match(/const files = (\[.*\]);/)[1].replaceAll('\'', '"'));
+  return Object.keys(JSON.parse(worker.match(/const digests = (\{.*\});/)[1].replaceAll('\'', '"')));
 }
 
 // A web server's folder with only what the README lists: the kept files

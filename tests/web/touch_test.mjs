@@ -55,6 +55,16 @@ async function typeOnPhone(page, line) {
   }
 }
 
+// The dialogue's lines, each typed once the game waits for it: on the
+// phone's keyboard unless another way of typing is given.
+async function answerOnPhone(page, lines, type = typeOnPhone) {
+  for (const line of lines) {
+    const waits = await page.evaluate(() => window.irrgarten.waits);
+    await type(page, line);
+    await settle(page, waits);
+  }
+}
+
 // --- the pictures ---
 
 // Every screen the canvas shows at a step must be the shot's next one, or
@@ -169,11 +179,7 @@ test('an on-screen key held repeats, each repetition a key of its own', async ()
   const answers = '5,4,.5,t';
   const page = await openGame(session, { clock, phone: true, width: 390, height: 844 });
   await tap(page, '#screen');
-  for (const line of answers.split(',')) {
-    const waits = await page.evaluate(() => window.irrgarten.waits);
-    await typeOnPhone(page, line);
-    await settle(page, waits);
-  }
+  await answerOnPhone(page, answers.split(','));
   let waits = await page.evaluate(() => window.irrgarten.waits);
   await tap(page, '#screen');
   await settle(page, waits);
@@ -327,11 +333,7 @@ async function playJoystickGame(page, stick) {
   const { steps, screens } = joystickGame();
   assert.match(screens.at(-1).text, /Gratuliere!/);
   const follow = frameFollower(screens);
-  for (const line of joystickAnswers.split(',')) {
-    const waits = await page.evaluate(() => window.irrgarten.waits);
-    await (page.typeLine || typeOnPhone)(page, line);
-    await settle(page, waits);
-  }
+  await answerOnPhone(page, joystickAnswers.split(','), page.typeLine);
   await follow.check(page, 'the map');
   for (const [index, step] of steps.entries()) {
     const what = `step ${index + 1} (${JSON.stringify(step)})`;
@@ -369,11 +371,7 @@ for (const phone of phones) {
 test('a tap at a joystick game\'s map that the system takes over lets button A go', async () => {
   const page = await openGame(session, { clock, phone: true, width: 390, height: 844 });
   await tap(page, '#screen');
-  for (const line of joystickAnswers.split(',')) {
-    const waits = await page.evaluate(() => window.irrgarten.waits);
-    await typeOnPhone(page, line);
-    await settle(page, waits);
-  }
+  await answerOnPhone(page, joystickAnswers.split(','));
   await touch(page, 'touchStart', [await centreOf(page, '#screen')]);
   await touch(page, 'touchCancel', []);
   await page.waitForFunction(() => document.getElementById('screen').width === 320);
